@@ -41,8 +41,8 @@ struct SettingsFileHold {
 // TWIQPATH when its last non-blank character is not one and there is room), sets the
 // process-wide name and, when settings.PASSWORD is not blank, the password, and probes an
 // existing file (mode 22h, closed again at once). An unprotected file while a password is
-// given, or a file of an older layout, is reported as needing conversion (settings_upgrade.h);
-// other probe failures are left to the next open, which reports them. Leaves the file closed.
+// given, or a file of an older layout, is converted (settings_upgrade.h); other probe failures
+// are left to the next open, which reports them. Leaves the file closed.
 TWIQ_INTERNAL_API void LocateSettingsFile(TWIQSETTINGS& settings);
 
 // Makes sure the calling thread has WIN (and, for kWinAndWin2, WIN2) open, opening through

@@ -1,34 +1,109 @@
 #include "twiqlib/store/settings_upgrade.h"
 
+#include <chrono>
+#include <cstdint>
 #include <string>
 
+#include "runtime/event/runtime_thread.h"
+#include "runtime/keyfile/errors.h"
+#include "runtime/keyfile/file.h"
 #include "runtime/value/text.h"
+#include "runtime/window/window_registry.h"
 #include "twiqlib/bindings/message_box.h"
 #include "twiqlib/store/win_file.h"
+#include "twiqlib/windows/progress_window.h"
 
 namespace twiq {
 namespace {
 
-void ReportNeedsConversion(const std::string& why) {
-  MessageBoxRequest box;
-  box.caption = "Twiq";
-  box.icon = MessageIcon::kExclamation;
-  box.text = "The settings file " + rt::Clip(SettingsFileNameVariable()->Get()) + " " + why +
-             "|It must be converted before it can be used.";
-  ShowMessageBox(box);
-}
+namespace kf = rt::keyfile;
+
+// How often the count reaches the window model while records are copied.
+constexpr auto kRefreshInterval = std::chrono::milliseconds(25);
+
+std::string SettingsName() { return rt::Clip(SettingsFileNameVariable()->Get()); }
+std::string SettingsPassword() { return rt::Clip(SettingsPasswordVariable()->Get()); }
 
 }  // namespace
 
+struct ProgressWindowObserver::State {
+  uint32_t count = 0;  // bound to ?RecordCount
+  std::shared_ptr<rt::Window> window;
+  std::chrono::steady_clock::time_point shown;
+};
+
+ProgressWindowObserver::ProgressWindowObserver() : state_(std::make_unique<State>()) {}
+
+ProgressWindowObserver::~ProgressWindowObserver() { Ended(); }
+
+void ProgressWindowObserver::Started() {
+  State& s = *state_;
+  s.count = 0;
+  rt::VarBindings bindings;
+  bindings.vars.emplace(std::string(kProgressCountUse), rt::VarRef::ULong(&s.count));
+  rt::Status status;
+  s.window = rt::BuildWindow(ProgressWindowDefinition(), rt::CurrentThread(), bindings, &status);
+  s.shown = std::chrono::steady_clock::now();
+}
+
+void ProgressWindowObserver::Copied(uint32_t count) {
+  State& s = *state_;
+  s.count = count;
+  if (!s.window) return;
+  const auto now = std::chrono::steady_clock::now();
+  if (count == 1 || now - s.shown >= kRefreshInterval) {
+    s.window->Display(kProgressCountFeq);
+    s.shown = now;
+  }
+}
+
+void ProgressWindowObserver::Failed() { ReportConversionError(); }
+
+void ProgressWindowObserver::Ended() {
+  State& s = *state_;
+  if (!s.window) return;
+  s.window->Display(kProgressCountFeq);
+  rt::CloseWindow(s.window->ref());
+  s.window = nullptr;
+}
+
+int ReportConversionError() {
+  const int code = kf::ErrorCode();
+  if (code == kf::kOk) return 0;
+  MessageBoxRequest box;
+  box.text = "Error: " + (code == kf::kDriverError ? kf::DriverError() : kf::ErrorText());
+  ShowMessageBox(box);
+  return code;
+}
+
 bool ProtectSettingsFile(std::string_view password) {
-  ReportNeedsConversion("is not protected by the configured password.");
-  SettingsPasswordVariable()->Set(password);
-  return false;
+  const std::string clipped = rt::Clip(password);
+  ProgressWindowObserver progress;
+  const int rc = ConvertSettingsFile(ProtectionConversion(SettingsName(), clipped), progress);
+  SettingsPasswordVariable()->Set(clipped);
+  return rc == kf::kOk;
+}
+
+bool CopyToNewLayout(std::shared_ptr<const kf::FileDeclaration> old_layout,
+                     std::shared_ptr<const kf::FileDeclaration> new_layout, int number) {
+  ProgressWindowObserver progress;
+  return ConvertSettingsFile(LayoutConversion(SettingsName(), SettingsPassword(),
+                                              std::move(old_layout), std::move(new_layout), number),
+                             progress) == kf::kOk;
 }
 
 bool UpgradeLayout01() {
-  ReportNeedsConversion("holds records of an older layout.");
-  return false;
+  kf::File probe(Win001Declaration());
+  probe.SetProperty(kf::kPropFileName, SettingsName());
+  const int rc = probe.Open(kf::kModeDenyWrite);
+  if (rc != kf::kOk) {
+    MessageBoxRequest box;
+    box.text = "Conversion 01 error: " + std::to_string(rc) + " " + kf::ErrorText();
+    ShowMessageBox(box);
+    return false;
+  }
+  probe.Close();
+  return CopyToNewLayout(Win001Declaration(), WinDeclaration(), 1);
 }
 
 }  // namespace twiq

@@ -86,13 +86,10 @@ TEST_F(LocateTest, PasswordVariable) {
   TWIQSETTINGS with = Settings(dir_, "s3cret  ");
   LocateSettingsFile(with);
   EXPECT_EQ(SettingsPasswordVariable()->Get(), "s3cret");
-  // The unprotected file needs protecting: reported, left as it is.
-  ASSERT_EQ(boxes.shown().size(), 1u);
-  EXPECT_EQ(boxes.shown()[0].caption, "Twiq");
-  EXPECT_NE(boxes.shown()[0].text.find("not protected"), std::string::npos);
-  SettingsPasswordVariable()->Set("");
-  kf::File plain(WinDeclaration());
-  EXPECT_EQ(plain.Open(kf::kModeDenyWrite), 0) << "still unprotected";
+  // The unprotected file is protected with the password, quietly.
+  EXPECT_TRUE(boxes.shown().empty());
+  kf::File file(WinDeclaration());
+  EXPECT_EQ(file.Open(kf::kModeDenyWrite), 0) << "opens with the password";
 }
 
 TEST_F(LocateTest, ProtectedFileWithItsPasswordProbesQuietly) {
