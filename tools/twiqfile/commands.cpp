@@ -280,7 +280,8 @@ int Import(const CommonOptions& options, const std::string& document, const std:
   int rc = file.Open(kf::kModeShared);
   if (rc == kf::kFileNotFound && create) {
     rc = file.Create();
-    if (rc == kf::kOk) rc = file.Open(kf::kModeShared);
+    // Created by another program meanwhile: that file is used, never replaced.
+    if (rc == kf::kOk || rc == kf::kFileExists) rc = file.Open(kf::kModeShared);
   }
   if (rc != kf::kOk) {
     err << "twiqfile: " << OpenErrorMessage(options.file, rc)

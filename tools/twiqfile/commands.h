@@ -34,6 +34,22 @@ int Export(const CommonOptions& options, const std::string& procedure, const std
 int Import(const CommonOptions& options, const std::string& document, const std::string& source,
            bool create, std::ostream& out, std::ostream& err);
 
+// A table of the records for people (only those of `procedure` when not empty), ordered by
+// procedure, marker and label: procedure, marker, label, type, x, y, width, height, text.
+int List(const CommonOptions& options, const std::string& procedure, std::ostream& out,
+         std::ostream& err);
+
+struct ResetRequest {
+  std::string procedure;
+  std::string marker;
+  bool originals = false;  // the marker may be the design-time marker TWIQ_ORIGINAL
+  bool dry_run = false;    // only list what would be removed
+};
+
+// Removes every record of one variant in one transaction (lists them instead for a dry run).
+int Reset(const CommonOptions& options, const ResetRequest& request, std::ostream& out,
+          std::ostream& err);
+
 }  // namespace twiqfile
 
 #endif  // TOOLS_TWIQFILE_COMMANDS_H_

@@ -12,9 +12,24 @@
 
 #include <stdint.h>
 
+/* The version of this interface. The build takes the package's version from these three
+ * lines (the shared library's name, the CMake and pkg-config packages carry it), so they are
+ * the only place it is written. */
+#define TWIQ_VERSION_MAJOR 0
+#define TWIQ_VERSION_MINOR 1
+#define TWIQ_VERSION_PATCH 0
+#define TWIQ_VERSION_TEXT_(major, minor, patch) #major "." #minor "." #patch
+#define TWIQ_VERSION_TEXT(major, minor, patch) TWIQ_VERSION_TEXT_(major, minor, patch)
+/* "MAJOR.MINOR.PATCH" */
+#define TWIQ_VERSION TWIQ_VERSION_TEXT(TWIQ_VERSION_MAJOR, TWIQ_VERSION_MINOR, TWIQ_VERSION_PATCH)
+
 #ifdef __cplusplus
 extern "C" {
 #endif
+
+/* The version of the library loaded at run time, "MAJOR.MINOR.PATCH" (TWIQ_VERSION of the
+ * header it was built with). */
+const char* twiq_version(void);
 
 /* Settings group owned by the host and passed by reference to both entry points.
  * Text fields are fixed width, padded on the right with spaces, not terminated. */
