@@ -4,6 +4,8 @@
 #   bash setup.sh demo    install what is missing, build (release), run twiqdemo
 #   bash setup.sh test    install what is missing, build with ASan+UBSan, run every test
 #   bash setup.sh build   install what is missing and build (release) only
+#   bash setup.sh package install what is missing, build (release, without tests), install
+#                         into a temporary prefix and build and run examples/ against it
 #
 # Environment: JOBS (parallel build jobs, default: number of cores).
 set -euo pipefail
@@ -34,11 +36,14 @@ configure_and_build() {  # dir, extra cmake args...
   cmake --build "$dir" -j "$jobs"
 }
 
+# The programs without the tests and benchmarks: what the demo runs and what is installed.
+programs_only=(-DTWIQ_BUILD_TESTS=OFF -DTWIQ_BUILD_BENCH=OFF)
+
 what="${1:-demo}"
 case "$what" in
   demo)
     install_missing
-    configure_and_build build
+    configure_and_build build "${programs_only[@]}"
     exec ./twiqdemo/run-demo build
     ;;
   build)
@@ -47,15 +52,20 @@ case "$what" in
     ;;
   test)
     install_missing
-    configure_and_build build-asan -DTWIQ_SANITIZE=address
+    configure_and_build build-asan -DTWIQ_SANITIZE=address -DTWIQ_WERROR=ON
     export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1"
     export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
     export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp"
     export XDG_RUNTIME_DIR="${XDG_RUNTIME_DIR:-$(mktemp -d)}"
     ctest --test-dir build-asan --output-on-failure -j "$jobs" --timeout 600
     ;;
+  package)
+    install_missing
+    configure_and_build build-package "${programs_only[@]}" -DTWIQ_WERROR=ON
+    bash examples/check_install.sh build-package
+    ;;
   *)
-    echo "usage: bash setup.sh demo|test|build" >&2
+    echo "usage: bash setup.sh demo|test|build|package" >&2
     exit 2
     ;;
 esac
