@@ -5,6 +5,24 @@
 
 namespace rt {
 
+namespace {
+
+// Numbers are copied byte-wise: a bound number may lie at any address (a field of a packed
+// record).
+template <class T>
+T Load(const void* data) {
+  T v;
+  std::memcpy(&v, data, sizeof v);
+  return v;
+}
+
+template <class T>
+void Store(void* data, T v) {
+  std::memcpy(data, &v, sizeof v);
+}
+
+}  // namespace
+
 Value VarRef::Get() const {
   switch (kind_) {
     case Kind::kNone:
@@ -14,11 +32,11 @@ Value VarRef::Get() const {
     case Kind::kString:
       return Value(*static_cast<const std::string*>(data_));
     case Kind::kLong:
-      return Value(*static_cast<const int32_t*>(data_));
+      return Value(Load<int32_t>(data_));
     case Kind::kULong:
-      return Value(*static_cast<const uint32_t*>(data_));
+      return Value(Load<uint32_t>(data_));
     case Kind::kReal:
-      return Value(*static_cast<const double*>(data_));
+      return Value(Load<double>(data_));
   }
   return Value();
 }
@@ -39,13 +57,13 @@ void VarRef::Set(const Value& v) const {
       *static_cast<std::string*>(data_) = v.AsText();
       return;
     case Kind::kLong:
-      *static_cast<int32_t*>(data_) = static_cast<int32_t>(v.AsInt());
+      Store(data_, static_cast<int32_t>(v.AsInt()));
       return;
     case Kind::kULong:
-      *static_cast<uint32_t*>(data_) = static_cast<uint32_t>(v.AsInt());
+      Store(data_, static_cast<uint32_t>(v.AsInt()));
       return;
     case Kind::kReal:
-      *static_cast<double*>(data_) = v.AsNumber();
+      Store(data_, v.AsNumber());
       return;
   }
 }

@@ -28,6 +28,9 @@ class VarRef {
   static VarRef Long(int32_t* n) { return VarRef(Kind::kLong, n, 0); }
   static VarRef ULong(uint32_t* n) { return VarRef(Kind::kULong, n, 0); }
   static VarRef Real(double* n) { return VarRef(Kind::kReal, n, 0); }
+  // A signed 32-bit number in native byte order at any address, aligned or not (a field of a
+  // packed record).
+  static VarRef LongAt(void* bytes) { return VarRef(Kind::kLong, bytes, 0); }
 
   bool bound() const { return data_ != nullptr; }
 

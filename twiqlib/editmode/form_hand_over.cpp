@@ -1,12 +1,13 @@
 #include "twiqlib/editmode/form_hand_over.h"
 
 #include "twiqlib/editmode/thread_cells.h"
+#include "twiqlib/editor/property_editor.h"
 
 namespace twiq {
 
-void OpenPropertyEditor(int /*feq*/, rt::Window& /*host*/, std::string_view /*label*/,
-                        std::string_view /*marker*/, std::string_view /*procedure*/) {
-  ThreadResponse() = kResponseCancelled;
+void OpenPropertyEditor(int feq, rt::Window& host, std::string_view label, std::string_view marker,
+                        std::string_view procedure) {
+  UpdateScreenControlProperties(feq, host, label, marker, procedure);
 }
 
 void OpenProcessedControls(rt::Window& /*host*/, std::string_view /*marker*/,
