@@ -9,6 +9,7 @@
 #include "runtime/event/thread_state.h"
 #include "runtime/event/window_procedure.h"
 #include "runtime/window/property_codes.h"
+#include "runtime/window/tab_chain.h"
 #include "runtime/window/target.h"
 #include "runtime/window/window_registry.h"
 
@@ -116,6 +117,17 @@ bool NextAcceptAll(LoopLevel& lv, Window& w, QueueEntry* out) {
   w.Set(0, prop::kAcceptAll, 0);
   *out = MakeEvent(event::kCompleted, 0);
   return true;
+}
+
+// The focus a window opens with, once the program has handled open-window: the control the
+// program selected, or where that control hands the focus on when it cannot hold it (an
+// option group to its chosen radio, a panel to the next tab stop), else the first tab stop.
+// A hidden window (one that only takes input for its program) keeps what the program chose.
+void FocusOnOpen(Window& w) {
+  if (w.Get(0, prop::kHidden).AsInt() != 0) return;
+  const int f = w.focus();
+  const int target = f > 0 ? FocusTargetFor(w, f) : NextTabStop(w, 0, false);
+  if (target != 0 && target != f) w.Select(target);
 }
 
 void Dispatch(const Message& m) {
@@ -245,6 +257,7 @@ bool Accept(WindowRef ref) {
       Close(ref);
       return false;
     }
+    if (!cycled && lv->event == event::kOpenWindow) internal::FocusOnOpen(*win);
     if (lv->all_running &&
         (win->focus() != lv->all_focus || win->Get(0, prop::kAcceptAll).AsInt() == 0)) {
       // The handler refused the control: accept-all ends here.

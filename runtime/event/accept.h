@@ -50,7 +50,9 @@ namespace rt {
 // thread's window stack. It becomes the thread's top window and the target (SETTARGET), and
 // receives, in this order, open-window (203h) and the focus (gain focus 206h; the window that
 // had the focus gets lose focus 205h). Its window procedures are set to the default one unless
-// already set. Fails for an unknown or closed window, one owned by another thread, one already
+// already set. Once the program has handled open-window, the focus is on the control it
+// selected, or where that control hands it on (tab_chain.h: FocusTargetFor), else on the first
+// tab stop; a hidden window keeps what its program chose. Fails for an unknown or closed window, one owned by another thread, one already
 // open, or on a thread the runtime did not start.
 Status Open(WindowRef ref);
 

@@ -19,11 +19,21 @@
 //   default 0) and raises accepted; a radio gives its option group the radio's value (Value,
 //   else its text) and raises accepted for the option group.
 // - Double click: a list raises accepted (not on its header band); otherwise as a press.
-// - Keys: Tab / Shift+Tab move the focus along the tab chain (skipping hidden, disabled and
-//   Skip controls); Enter accepts an entry, spin box or combo and presses a button; Space
-//   presses a button, check box or radio; Up/Down/Home/End/PageUp/PageDown move a list's
+// - Keys (tab_chain.h decides where the focus may go): Tab / Shift+Tab move the focus to the
+//   next / previous tab stop, wrapping (hidden, disabled and Skip controls are no stops, nor
+//   the controls of a sheet's hidden tabs; an option group's radios are one stop). Ctrl+Tab /
+//   Ctrl+Shift+Tab show the next / previous tab of the sheet holding the focus (else the
+//   window's first sheet), as a click on the tab does. Alt plus a letter that a caption marks
+//   with "&" presses that button, check box or radio (giving it the focus), shows that tab,
+//   or gives the focus to where SELECT of that control would put it (a prompt: the control
+//   after it). Enter presses a button, accepts an entry, spin box or combo, accepts a list
+//   with a selected row (as a double click), adds a line break to a text, and on any other
+//   control presses the window's default button (DefaultButton 7F2Fh) if it has one. Space
+//   presses a button, check box or radio. Up/Left and Down/Right move to the previous / next
+//   radio of the option group and choose it; Up/Down/Home/End/PageUp/PageDown move a list's
 //   selection (new selection) and step a spin box (Step 7C83h within RangeLow/RangeHigh, new
-//   selection); Backspace and Delete edit text.
+//   selection); Backspace and Delete edit text. Keys other than Tab act on the control SELECT
+//   would put the focus on when the focus is on one that cannot hold it (an option group).
 // - Characters go to the text control with the focus (not read-only): the first character after
 //   the control takes the focus replaces its contents, later ones append (Uppercase 7C89h folds
 //   them). A text control the user changed raises accepted when the focus leaves it.
@@ -46,6 +56,7 @@
 #include "runtime/window/list_rows.h"
 #include "runtime/window/property_codes.h"
 #include "runtime/window/std_actions.h"
+#include "runtime/window/tab_chain.h"
 #include "runtime/window/window_registry.h"
 
 namespace rt {
@@ -62,38 +73,6 @@ struct InputState {
 };
 
 thread_local InputState t_input;
-
-bool CanTakeFocus(ControlType type) {
-  switch (type) {
-    case ControlType::kEntry:
-    case ControlType::kText:
-    case ControlType::kRtfText:
-    case ControlType::kSpin:
-    case ControlType::kCombo:
-    case ControlType::kDropCombo:
-    case ControlType::kList:
-    case ControlType::kDropList:
-    case ControlType::kButton:
-    case ControlType::kCheck:
-    case ControlType::kRadio:
-    case ControlType::kSheet:
-    case ControlType::kCustom:
-      return true;
-    default:
-      return false;
-  }
-}
-
-bool Enabled(const Window& w, int feq) {
-  for (int f = feq; f != 0; f = w.ParentOf(f)) {
-    if (w.Get(f, prop::kDisabled).AsInt() != 0) return false;
-  }
-  return w.Get(0, prop::kDisabled).AsInt() == 0;
-}
-
-bool Focusable(const Window& w, int feq) {
-  return feq > 0 && CanTakeFocus(w.TypeOf(feq)) && w.IsVisible(feq) && Enabled(w, feq);
-}
 
 int Depth(const Window& w, int feq) {
   int depth = 0;
@@ -142,25 +121,8 @@ void MoveFocus(Window& w, int to) {
   if (to != 0) EmitEvent(w.ref(), event::kSelected, to, true);
 }
 
-std::vector<int> TabOrder(const Window& w) {
-  std::vector<int> chain = w.TabChain();
-  for (int f : w.Fields()) {
-    if (f > 0 && std::find(chain.begin(), chain.end(), f) == chain.end()) chain.push_back(f);
-  }
-  return chain;
-}
-
 void Tab(Window& w, bool backwards) {
-  std::vector<int> chain = TabOrder(w);
-  chain.erase(
-      std::remove_if(chain.begin(), chain.end(),
-                     [&](int f) { return !Focusable(w, f) || w.Get(f, prop::kSkip).AsInt() != 0; }),
-      chain.end());
-  if (chain.empty()) return;
-  if (backwards) std::reverse(chain.begin(), chain.end());
-  auto it = std::find(chain.begin(), chain.end(), w.focus());
-  const int next = (it == chain.end() || it + 1 == chain.end()) ? chain.front() : *(it + 1);
-  MoveFocus(w, next);
+  if (const int next = NextTabStop(w, w.focus(), backwards)) MoveFocus(w, next);
 }
 
 void SelectRow(Window& w, int feq, int row) {
@@ -224,8 +186,8 @@ void LeftPress(Window& w, int x, int y, bool double_click) {
   const int hit = HitTest(w, x, y);
   t_input.pressed[w.ref()] = hit;
   if (hit == 0) return;
-  if (Focusable(w, hit)) MoveFocus(w, hit);
-  if (!Enabled(w, hit)) return;
+  if (CanHoldFocus(w, hit)) MoveFocus(w, hit);
+  if (!IsEnabled(w, hit)) return;
   const ControlType type = w.TypeOf(hit);
   if (type == ControlType::kList) {
     // The header band is no row: a press there selects nothing, and a double click there
@@ -242,7 +204,7 @@ void LeftRelease(Window& w, int x, int y) {
   if (it == t_input.pressed.end()) return;
   const int pressed = it->second;
   t_input.pressed.erase(it);
-  if (pressed == 0 || HitTest(w, x, y) != pressed || !Enabled(w, pressed)) return;
+  if (pressed == 0 || HitTest(w, x, y) != pressed || !IsEnabled(w, pressed)) return;
   Press(w, pressed);
 }
 
@@ -256,7 +218,7 @@ void DropLastCharacter(std::string& text) {
 }
 
 bool Editable(const Window& w, int feq) {
-  return feq > 0 && IsTextInput(w.TypeOf(feq)) && Enabled(w, feq) &&
+  return feq > 0 && IsTextInput(w.TypeOf(feq)) && IsEnabled(w, feq) &&
          w.Get(feq, prop::kReadOnly).AsInt() == 0;
 }
 
@@ -273,30 +235,153 @@ void SetEdited(Window& w, int feq, std::string text) {
   t_input.modified.insert({w.ref(), feq});
 }
 
+// The control keys act on: the focus, or where the focus goes for a control that cannot hold
+// it (an option group or a panel the program selected), which then takes the focus.
+int KeyFocus(Window& w) {
+  const int f = w.focus();
+  if (f <= 0 || CanHoldFocus(w, f)) return f;
+  const int target = FocusTargetFor(w, f);
+  if (target == 0) return f;
+  w.Select(target);
+  return target;
+}
+
+// The window's default button when it can be pressed now; 0 when none.
+int DefaultButton(const Window& w) {
+  for (int f : TabOrder(w)) {
+    if (w.TypeOf(f) == ControlType::kButton && w.Get(f, prop::kDefaultButton).AsInt() != 0 &&
+        w.IsVisible(f) && IsEnabled(w, f)) {
+      return f;
+    }
+  }
+  return 0;
+}
+
+// Up/Left (direction -1) and Down/Right (+1) on a radio of an option group: the previous or
+// next radio that can hold the focus (wrapping) takes the focus and is chosen.
+void StepRadio(Window& w, int radio, int direction) {
+  const int option = w.ParentOf(radio);
+  if (option == 0 || w.TypeOf(option) != ControlType::kOption) return;
+  std::vector<int> radios = RadiosOf(w, option);
+  std::erase_if(radios, [&](int r) { return r != radio && !CanHoldFocus(w, r); });
+  const auto at = std::find(radios.begin(), radios.end(), radio);
+  if (radios.size() < 2 || at == radios.end()) return;
+  const int n = static_cast<int>(radios.size());
+  const int next = radios[static_cast<size_t>(((at - radios.begin()) + direction + n) % n)];
+  MoveFocus(w, next);
+  Press(w, next);
+}
+
+// The n-th (1-based) tab of `sheet`; 0 when it has none.
+int NthTab(const Window& w, int sheet, int n) {
+  for (int f : w.Fields()) {
+    if (f > 0 && w.ParentOf(f) == sheet && w.TypeOf(f) == ControlType::kTab && --n == 0) return f;
+  }
+  return 0;
+}
+
+// Shows tab `tab` of `sheet` as the user's choice. When the focus was on the page that went
+// away, it moves to the first tab stop of the new page, else to the sheet.
+void ShowTab(Window& w, int sheet, int tab) {
+  if (w.Choice(sheet) == tab) return;
+  w.SetContents(sheet, Value(tab));
+  EmitEvent(w.ref(), event::kNewSelection, sheet, true);
+  const int from = w.focus();
+  if (from > 0 && CanHoldFocus(w, from)) return;
+  const int page = NthTab(w, sheet, tab);
+  int to = page != 0 ? NextTabStop(w, page, false) : 0;
+  bool on_page = false;
+  for (int f = to, guard = 0; f > 0 && guard < 1000; f = w.ParentOf(f), ++guard) {
+    if (f == page) on_page = true;
+  }
+  if (!on_page) to = CanHoldFocus(w, sheet) ? sheet : to;
+  if (to != 0) MoveFocus(w, to);
+}
+
+// Ctrl+Tab (Ctrl+Shift+Tab backwards): the next (previous) tab of the sheet holding the focus,
+// else of the window's first sheet, wrapping.
+void TurnSheet(Window& w, bool backwards) {
+  const int sheet = SheetFor(w, w.focus());
+  if (sheet == 0 || !w.IsVisible(sheet) || !IsEnabled(w, sheet)) return;
+  const int tabs = TabCount(w, sheet);
+  if (tabs < 2) return;
+  const int current = std::clamp(w.Choice(sheet), 1, tabs);
+  ShowTab(w, sheet, (current - 1 + (backwards ? tabs - 1 : 1)) % tabs + 1);
+}
+
+// Alt plus the letter a caption marks with "&": a button, check box or radio takes the focus
+// and is pressed; a tab is shown; any other control (a prompt, an option group) hands the
+// focus to where SELECT would put it. False when no control carries the letter.
+bool Mnemonic(Window& w, char letter) {
+  const int target = MnemonicControl(w, letter);
+  if (target == 0) return false;
+  switch (w.TypeOf(target)) {
+    case ControlType::kButton:
+    case ControlType::kCheck:
+    case ControlType::kRadio:
+      if (CanHoldFocus(w, target)) MoveFocus(w, target);
+      Press(w, target);
+      break;
+    case ControlType::kTab: {
+      const int sheet = w.ParentOf(target);
+      for (int n = 1, tab; (tab = NthTab(w, sheet, n)) != 0; ++n) {
+        if (tab == target) ShowTab(w, sheet, n);
+      }
+      break;
+    }
+    default:
+      if (const int to = FocusTargetFor(w, target)) MoveFocus(w, to);
+      break;
+  }
+  return true;
+}
+
 void KeyDown(Window& w, int keycode) {
   t_input.swallow_char = KeyInput(w, keycode);
   if (t_input.swallow_char) return;
-  const int f = w.focus();
-  const ControlType type = f > 0 ? w.TypeOf(f) : ControlType::kWindow;
   const int base = keycode & key::kBaseMask;
   const int mods = keycode & key::kModifierMask;
   if (base == key::kTab && (mods & ~key::kShift) == 0) {
     Tab(w, mods == key::kShift);
     return;
   }
-  if (f <= 0 || mods & (key::kCtrl | key::kAlt)) return;
-  switch (base) {
-    case key::kEnter:
-      if (type == ControlType::kButton) {
-        Press(w, f);
-      } else if (type == ControlType::kText || type == ControlType::kRtfText) {
-        if (Editable(w, f)) SetEdited(w, f, EditBase(w, f) + "\n");
-      } else if (IsTextInput(type)) {
-        t_input.modified.erase({w.ref(), f});
-        EmitEvent(w.ref(), event::kAccepted, f, true);
-      }
-      t_input.swallow_char = true;
+  if (base == key::kTab && (mods & ~key::kShift) == key::kCtrl) {
+    TurnSheet(w, (mods & key::kShift) != 0);
+    return;
+  }
+  if (mods == key::kAlt &&
+      ((base >= key::kA && base < key::kA + 26) || (base >= key::k0 && base < key::k0 + 10))) {
+    Mnemonic(w, static_cast<char>(base));
+    return;
+  }
+  if (mods & (key::kCtrl | key::kAlt)) return;
+  const int f = KeyFocus(w);
+  const ControlType type = f > 0 ? w.TypeOf(f) : ControlType::kWindow;
+  if (base == key::kEnter) {
+    t_input.swallow_char = true;
+    if (type == ControlType::kButton) {
+      Press(w, f);
+    } else if (type == ControlType::kText || type == ControlType::kRtfText) {
+      if (Editable(w, f)) SetEdited(w, f, EditBase(w, f) + "\n");
+    } else if (IsTextInput(type)) {
+      t_input.modified.erase({w.ref(), f});
+      EmitEvent(w.ref(), event::kAccepted, f, true);
+    } else if (type == ControlType::kList) {
+      // As a double click on the selected row.
+      if (w.Get(f, prop::kSelectedRow).AsInt() > 0) EmitEvent(w.ref(), event::kAccepted, f, true);
+    } else if (const int button = DefaultButton(w)) {
+      Press(w, button);
+    }
+    return;
+  }
+  if (f <= 0) return;
+  if (type == ControlType::kRadio) {
+    if (base == key::kUp || base == key::kLeft || base == key::kDown || base == key::kRight) {
+      StepRadio(w, f, base == key::kUp || base == key::kLeft ? -1 : 1);
       return;
+    }
+  }
+  switch (base) {
     case key::kSpace:
       if (type == ControlType::kButton || type == ControlType::kCheck ||
           type == ControlType::kRadio) {

@@ -20,6 +20,7 @@ std::optional<std::string_view> DefinitionPropertyName(int code) {
       {kSeparator, "Separator"},
       {kUse, "Use"},
       {kMenuPosition, "MenuPosition"},
+      {kDefaultButton, "DefaultButton"},
   };
   for (const auto& [c, name] : kNames) {
     if (c == code) return name;

@@ -32,6 +32,9 @@ inline constexpr int kUse = 0x7F2C;          // the name of the bound variable, 
 inline constexpr int kMenuPosition = 0x7F2D;
 // window: the last standard arrangement chosen from its menu (a StdAction name), for displays.
 inline constexpr int kLastFrameAction = 0x7F2E;
+// button: the window's default button, which Enter presses when the focus is on a control
+// that does not take Enter itself (a check box, a radio, a sheet, a drop list).
+inline constexpr int kDefaultButton = 0x7F2F;
 
 // The name of one of the codes above ("MdiFrame", "Picture", ...); nullopt for any other.
 std::optional<std::string_view> DefinitionPropertyName(int code);

@@ -105,7 +105,8 @@ void EditModeScenario::Drag(int x, int y, const std::vector<std::pair<int, int>>
 
 void EditModeScenario::Click(int x, int y, rt::MouseButton button) {
   ASSERT_TRUE(robot_->Move(host_ref_, x, y).ok());
-  ASSERT_TRUE(robot_->Click(button, host_ref_, x, y).ok());
+  const rt::Status clicked = robot_->Click(button, host_ref_, x, y);
+  ASSERT_TRUE(clicked.ok()) << clicked.message();
 }
 
 void EditModeScenario::Key(int keycode) { ASSERT_TRUE(robot_->Key(keycode).ok()); }

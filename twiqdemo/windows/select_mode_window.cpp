@@ -2,6 +2,7 @@
 #include <cstring>
 
 #include "runtime/window/definition_builder.h"
+#include "runtime/window/definition_codes.h"
 #include "twiqdemo/windows/demo_windows.h"
 
 namespace twiqdemo {
@@ -64,7 +65,9 @@ const rt::WindowDefinition& SelectModeDefinition() {
                                                       .Feq(kSelectModeButton)
                                                       .At(56, 96)
                                                       .Size(48, 14)
-                                                      .Text("&Select"),
+                                                      .Text("&Select")
+                                                      // Enter on a radio chooses the mode.
+                                                      .Prop(rt::prop::kDefaultButton, 1),
                                               });
   return def;
 }

@@ -63,6 +63,13 @@ WindowRef Robot::FindWindowNamed(std::string_view name) const {
 
 WindowRef Robot::Focused() const { return FocusedWindow(); }
 
+std::string Robot::FocusedControl(WindowRef window) const {
+  std::shared_ptr<Window> w = FindWindow(window != 0 ? window : FocusedWindow());
+  if (!w || w->closed()) return "";
+  const int feq = w->focus();
+  return feq == 0 ? "" : w->FieldName(feq);
+}
+
 Status Robot::MouseTo(WindowRef window, int x, int y) {
   if (window == pointer_window_ && x == pointer_x_ && y == pointer_y_) return Status::Ok();
   const uintptr_t held =

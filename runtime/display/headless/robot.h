@@ -38,6 +38,9 @@ class Robot {
   WindowRef FindWindowNamed(std::string_view name) const;
   // The window with the focus, 0 for none.
   WindowRef Focused() const;
+  // The label of the control with the focus in `window` (0: the window with the focus); "" when
+  // the focus is on no control (or the window is not open).
+  std::string FocusedControl(WindowRef window = 0) const;
 
   // The mouse at (x, y), client pixels of `window`.
   Status Move(WindowRef window, int x, int y);
@@ -54,8 +57,10 @@ class Robot {
   Status Click(MouseButton button, std::string_view control, WindowRef window = 0);
   Status DoubleClick(std::string_view control, WindowRef window = 0);
 
-  // A key (keycode with modifier bits, keycodes.h) to the window with the focus; a key without
-  // Ctrl or Alt that types a character types it too.
+  // A key (keycode with modifier bits, keycodes.h) to the window with the focus, as a keyboard
+  // sends it: the window procedure handles it (alert keys first, then the default handling:
+  // Tab, Enter, Space, arrows, Alt plus a caption's "&" letter, Ctrl+Tab); a key without Ctrl
+  // or Alt that types a character types it too.
   Status Key(int keycode);
   // Types `text` into the window with the focus, one key per character.
   Status Type(std::string_view text);

@@ -188,6 +188,10 @@ std::optional<std::string> CheckArguments(const ScriptCommand& c) {
       return "expect takes a control label (or window), a property and a value";
     }
     if (!PropertyCode(a[1])) return "expect: unknown property \"" + a[1] + "\"";
+  } else if (n == "expect-focus") {
+    if (a.size() != 1 || (!IsControl(a[0]) && !ClipEquals(a[0], "none"))) {
+      return "expect-focus takes a control label (?LABEL) or none";
+    }
   } else if (n == "dump") {
     if (a.size() > 1) return "dump takes an optional file name";
   } else {
@@ -270,6 +274,7 @@ class Runner {
     }
     if (n == "answer") return Answer(a);
     if (n == "expect") return Expect(a);
+    if (n == "expect-focus") return ExpectFocus(a[0]);
     if (n == "dump") return Dump(a);
     return Status::InvalidArgument("unknown command \"" + n + "\"");
   }
@@ -329,6 +334,23 @@ class Runner {
     const std::string got = w->Get(feq, *PropertyCode(a[1])).AsText();
     if (ClipCompareCase(got, a[2]) == 0) return Status::Ok();
     return Status::Failed(a[0] + " " + a[1] + " is \"" + got + "\", expected \"" + a[2] + "\"");
+  }
+
+  // The addressed window's focus is on `control` ("none": on no control).
+  Status ExpectFocus(const std::string& control) {
+    WindowRef ref = 0;
+    if (Status s = Window(&ref); !s.ok()) return s;
+    const std::string got = robot_.FocusedControl(ref);
+    const bool none = ClipEquals(control, "none");
+    if (none ? got.empty() : got == control) return Status::Ok();
+    if (!none) {
+      std::shared_ptr<rt::Window> w = FindWindow(ref);
+      if (w && w->FieldByLabel(control) == 0) {
+        return Status::NotFound("no control " + control + " in " + w->label());
+      }
+    }
+    return Status::Failed("the focus is on " + (got.empty() ? std::string("no control") : got) +
+                          ", expected " + (none ? std::string("no control") : control));
   }
 
   Status Dump(const std::vector<std::string>& a) {

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 #include "runtime/display/headless/headless_display.h"
@@ -15,6 +16,7 @@
 #include "runtime/event/runtime_thread.h"
 #include "runtime/window/definition.h"
 #include "runtime/window/property_codes.h"
+#include "runtime/window/window_registry.h"
 #include "twiqdemo/windows/demo_windows.h"
 
 namespace rt {
@@ -44,6 +46,8 @@ TEST(ScriptTest, BadScriptsAreRefusedWithTheLineBeforeAnythingRuns) {
       {"choose LIST 2", "line 1: choose takes a drop list's or combo's label and a row number"},
       {"resize Form 10", "line 1: resize takes a window name and a client width and height"},
       {"resize Form 10 -5", "line 1: resize takes a window name and a client width and height"},
+      {"expect-focus", "line 1: expect-focus takes a control label (?LABEL) or none"},
+      {"expect-focus OK", "line 1: expect-focus takes a control label (?LABEL) or none"},
   };
   for (const Case& c : cases) {
     std::vector<ScriptCommand> commands;
@@ -98,7 +102,8 @@ class ScriptFileTest : public ::testing::Test {
   void TearDown() override { std::filesystem::remove_all(dir_); }
 
   // Runs `script` (with DIR replaced by the test folder) under the headless display.
-  int RunScriptFile(std::string script, std::string* err) {
+  int RunScriptFile(std::string script, std::string* err,
+                    const std::function<void()>& program = ControlWindowProgram) {
     for (size_t at; (at = script.find("DIR")) != std::string::npos;) script.replace(at, 3, dir_);
     const std::string path = dir_ + "/test.script";
     std::ofstream(path) << script;
@@ -108,7 +113,7 @@ class ScriptFileTest : public ::testing::Test {
     auto display = std::make_shared<HeadlessDisplay>(o);
     SetDisplay(display);
     ::testing::internal::CaptureStderr();
-    const int code = display->Run(ControlWindowProgram);
+    const int code = display->Run(program);
     *err = ::testing::internal::GetCapturedStderr();
     SetDisplay(nullptr);
     return code;
@@ -155,12 +160,75 @@ TEST_F(ScriptFileTest, AFailingStepEndsTheScriptWithItsLine) {
        "line 2: expect: ?TESTENTRY Contents is \"\", expected \"x\""},
       {"window Elsewhere\n", "line 1: window: no open window \"Elsewhere\""},
       {"resize Elsewhere 10 10\n", "line 1: resize: no open window \"Elsewhere\""},
+      {"window \"Control Window\"\nexpect-focus ?TESTENTRY\n",
+       "line 2: expect-focus: the focus is on ?OPTION1:RADIO1, expected ?TESTENTRY"},
+      {"window \"Control Window\"\nexpect-focus ?NOPE\n",
+       "line 2: expect-focus: no control ?NOPE in Main$Window"},
   };
   for (const Case& c : cases) {
     std::string err;
     EXPECT_EQ(RunScriptFile(c.script, &err), kScriptFailedExitCode) << c.script;
     EXPECT_NE(err.find(c.error), std::string::npos) << c.script << "\n" << err;
   }
+}
+
+// The user's keyboard alone: the window opens with the focus where the program put it (the
+// panel it selects hands it to the first radio after it), Tab visits every tab stop in order
+// and wraps, Shift+Tab goes back, Space toggles the check box, Alt+O presses OK.
+TEST_F(ScriptFileTest, TheControlWindowCanBeUsedByKeyboardAlone) {
+  const char* const kStops[] = {"?BUTTON3:2",     "?TESTENTRY", "?LIST1",        "?TESTENTRY:2",
+                                "?LIST2",         "?TEXTTEXT",  "?BUTTON3",      "?TESTCHECK",
+                                "?SPIN1",         "?OKBUTTON",  "?CANCELBUTTON", "?BUTTON1",
+                                "?OPTION1:RADIO1"};
+  std::string script = "window \"Control Window\"\nexpect-focus ?OPTION1:RADIO1\n";
+  for (const char* stop : kStops) script += std::string("key Tab\nexpect-focus ") + stop + "\n";
+  script +=
+      "key Shift+Tab Shift+Tab\nexpect-focus ?CANCELBUTTON\n"
+      "key Shift+Tab Shift+Tab Shift+Tab\nexpect-focus ?TESTCHECK\n"
+      "key Space\nexpect ?TESTCHECK Contents 1\n"
+      "key Space\nexpect ?TESTCHECK Contents 0\n"
+      "key Alt+O\nexpect-no-window \"Control Window\"\n";
+  std::string err;
+  EXPECT_EQ(RunScriptFile(script, &err), 0) << err;
+}
+
+// A window with a sheet of two tabs, each with an entry, and an entry outside the sheet.
+void SheetProgram() {
+  auto w = OpenWindow(CurrentThread(), "Sheets");
+  w->Set(0, prop::kText, "Sheets");
+  auto add = [&](int feq, ControlType type, const char* label, int parent, const char* text) {
+    ControlSpec c;
+    c.feq = feq;
+    c.type = type;
+    c.label = label;
+    c.parent = parent;
+    ASSERT_TRUE(w->AddControl(c).ok());
+    w->Set(feq, prop::kText, text);
+  };
+  add(1, ControlType::kEntry, "?OUTSIDE", 0, "");
+  add(2, ControlType::kSheet, "?SHEET", 0, "");
+  add(3, ControlType::kTab, "?GENERAL", 2, "&General");
+  add(4, ControlType::kEntry, "?NAME", 3, "");
+  add(5, ControlType::kTab, "?DETAILS", 2, "&Details");
+  add(6, ControlType::kEntry, "?NOTE", 5, "");
+  ASSERT_TRUE(Open(w->ref()).ok());
+  while (Accept(w->ref())) {
+  }
+  Close(w->ref());
+}
+
+TEST_F(ScriptFileTest, CtrlTabTurnsTheSheetAndTabStaysOnTheShownPage) {
+  std::string err;
+  EXPECT_EQ(RunScriptFile("window Sheets\n"
+                          "expect-focus ?OUTSIDE\n"
+                          "key Tab Tab\nexpect-focus ?NAME\n"
+                          "key Ctrl+Tab\nexpect ?SHEET Contents 2\nexpect-focus ?NOTE\n"
+                          "key Tab\nexpect-focus ?OUTSIDE\n"
+                          "key Ctrl+Shift+Tab\nexpect ?SHEET Contents 1\nexpect-focus ?OUTSIDE\n"
+                          "key Alt+D\nexpect ?SHEET Contents 2\n",
+                          &err, SheetProgram),
+            0)
+      << err;
 }
 
 TEST_F(ScriptFileTest, AnUnknownCommandRunsNothing) {

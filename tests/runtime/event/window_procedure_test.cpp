@@ -55,7 +55,8 @@ TEST(WindowProcedureTest, ReplacedProcedureSeesMouseFirstAndCanPassItOn) {
     const std::vector<std::string> events = t.Take();
     EXPECT_EQ(seen.lines(), (std::vector<std::string>{"0x201 20,15", "0x202 20,15"}));
     if (pass_on) {
-      EXPECT_EQ(events, (std::vector<std::string>{"Selected(1)", "Accepted(1)"}));
+      // The button, the window's only tab stop, has had the focus since the window opened.
+      EXPECT_EQ(events, (std::vector<std::string>{"Accepted(1)"}));
     } else {
       EXPECT_TRUE(events.empty()) << events.front();
     }
@@ -211,7 +212,8 @@ TEST(WindowProcedureTest, TypedTextIsAcceptedWhenTheFocusLeavesTheEntry) {
   for (char c : std::string("Hix")) ASSERT_TRUE(SendKey(key::KeyCodeForChar(c), c).ok());
   ASSERT_TRUE(SendKey(key::kBackspace).ok());
   ASSERT_TRUE(SendKey(key::kTab).ok());
-  EXPECT_EQ(t.Take(), (std::vector<std::string>{"Selected(1)", "Accepted(1)", "Selected(2)"}));
+  // The entry, the first tab stop, has had the focus since the window opened.
+  EXPECT_EQ(t.Take(), (std::vector<std::string>{"Accepted(1)", "Selected(2)"}));
   EXPECT_EQ(seen_in_loop, "Hi") << "the variable is updated before the event";
   // Space on the check box toggles it and accepts.
   ASSERT_TRUE(SendKey(key::kSpace, ' ').ok());
@@ -231,9 +233,10 @@ TEST(WindowProcedureTest, MousePositionIsInTheTargetWindowsUnits) {
         [](Window&) { return " at " + std::to_string(MouseX()) + "," + std::to_string(MouseY()); });
     t.Take();
     ASSERT_TRUE(SendMouse(t.window(0).ref(), msg::kLButtonDown, 30, 26).ok());
+    ASSERT_TRUE(SendMouse(t.window(0).ref(), msg::kLButtonUp, 30, 26).ok());
     // Default font cell 6x13: a dialog unit is 1.5 by 1.625 pixels.
     EXPECT_EQ(t.Take(),
-              (std::vector<std::string>{pixels ? "Selected(1) at 30,26" : "Selected(1) at 20,16"}));
+              (std::vector<std::string>{pixels ? "Accepted(1) at 30,26" : "Accepted(1) at 20,16"}));
   }
 }
 
