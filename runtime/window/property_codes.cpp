@@ -103,6 +103,7 @@ std::optional<std::string_view> PropertyName(int code) {
       {0x7F18, "MinimumHeight"},
       {0x7F19, "MaximumWidth"},
       {0x7F1A, "MaximumHeight"},
+      {0x7F1B, "ReportsScrolling"},
   };
   auto it = std::lower_bound(std::begin(kNames), std::end(kNames), code,
                              [](const auto& entry, int c) { return entry.first < c; });

@@ -124,6 +124,12 @@ inline constexpr int kMinimumWidth = 0x7F17;
 inline constexpr int kMinimumHeight = 0x7F18;
 inline constexpr int kMaximumWidth = 0x7F19;
 inline constexpr int kMaximumHeight = 0x7F1A;
+// list: reports its scrolling to the program instead of scrolling by itself. The keys that
+// would move its selection (Up, Down, PageUp, PageDown, Home, End) raise the scroll events
+// 03h to 08h, a display's scroll bar raises them too (and scroll-drag 14h with ThumbPosition
+// for the thumb), and characters typed into it raise alert-key events; the program decides
+// which rows the list holds and which is selected.
+inline constexpr int kReportsScrolling = 0x7F1B;
 
 // Colour values: red in the lowest byte, then green, then blue. kNoColour leaves the style's
 // default.
