@@ -266,10 +266,23 @@ TEST_F(EditModeTest, PopUpResetRestoresTheOriginalAndQuitKeepsTheHostOpen) {
   EXPECT_TRUE(InEditMode());
   EXPECT_EQ(Pixels(feq), original);
   ExpectStoredGeometry("?BUTTON3");
-  // Items 1 to 3 return to editing.
-  for (int item : {1, 2, 3}) {
+  // Items 1 to 3 return to editing. The editor and the control list open on the press, over
+  // the host, so the release reaches no window of the program; their ?CANCEL closes them.
+  const struct {
+    int item;
+    const char* window;  // the window the item opens, "" for none
+  } items[] = {{1, "UPDATESCREENCONTROLPROPERTIES"}, {2, ""}, {3, "AllScreenFields$Window"}};
+  for (const auto& [item, window] : items) {
     robot_->AnswerPopup(item);
-    Click(x, y, MouseButton::kRight);
+    if (*window == '\0') {
+      Click(x, y, MouseButton::kRight);
+    } else {
+      ASSERT_TRUE(robot_->Press(MouseButton::kRight, host_ref_, x, y).ok());
+      robot_->Release(MouseButton::kRight, host_ref_, x, y);
+      const rt::WindowRef opened = robot_->FindWindowNamed(window);
+      ASSERT_NE(opened, 0) << window;
+      ASSERT_TRUE(robot_->Click(MouseButton::kLeft, "?CANCEL", opened).ok()) << window;
+    }
     EXPECT_TRUE(InEditMode()) << item;
   }
   // On an empty part the menu names the window.

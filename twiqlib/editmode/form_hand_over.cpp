@@ -1,5 +1,6 @@
 #include "twiqlib/editmode/form_hand_over.h"
 
+#include "twiqlib/controllist/all_screen_fields.h"
 #include "twiqlib/editmode/thread_cells.h"
 #include "twiqlib/editor/property_editor.h"
 
@@ -15,9 +16,9 @@ void OpenProcessedControls(rt::Window& /*host*/, std::string_view /*marker*/,
   ThreadResponse() = kResponseCancelled;
 }
 
-void OpenControlList(ControlInventory& /*inventory*/, rt::Window& /*host*/,
-                     std::string_view /*marker*/, std::string_view /*procedure*/) {
-  ThreadResponse() = kResponseCancelled;
+void OpenControlList(ControlInventory& inventory, rt::Window& host, std::string_view marker,
+                     std::string_view procedure) {
+  AllScreenFields(inventory, host, marker, procedure);
 }
 
 }  // namespace twiq
