@@ -1,11 +1,15 @@
 #include "runtime/keyfile/database.h"
 
 #include <fcntl.h>
+#include <stdio.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
+#include <random>
 
 #include "runtime/keyfile/cipher_key.h"
 #include "runtime/keyfile/record.h"
@@ -67,11 +71,11 @@ std::string FolderOf(const std::string& path) {
   return path.substr(0, slash);
 }
 
+}  // namespace
+
 void RemoveSideFiles(const std::string& path) {
   for (const char* suffix : {"-wal", "-shm", "-journal"}) unlink((path + suffix).c_str());
 }
-
-}  // namespace
 
 Status PrepareConnection(sqlite3* db) {
   KEYFILE_RETURN_IF_ERROR(RegisterCollation(db));
@@ -235,16 +239,49 @@ Status RebuildKeys(Connection* db, const Layout& layout) {
 }
 
 Status MakeTempFile(const std::string& path, std::string* temp_path) {
-  std::string name = path + ".new-XXXXXX";
-  const int fd = mkstemp(name.data());
-  if (fd < 0) {
+  // Not mkstemp(): its files are private (0600) whatever the umask.
+  static std::atomic<unsigned> counter{0};
+  std::random_device random;
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    char suffix[32];
+    std::snprintf(suffix, sizeof suffix, ".new-%d-%u-%08x", static_cast<int>(getpid()),
+                  counter.fetch_add(1), random());
+    const std::string name = path + suffix;
+    const int fd = open(name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd >= 0) {
+      close(fd);
+      *temp_path = name;
+      return Status::Ok();
+    }
     const int err = errno;
-    return Status::Os(err == EACCES ? kAccessDenied : kDriverError, err,
-                      "cannot create a file beside " + path);
+    if (err != EEXIST) {
+      return Status::Os(err == EACCES   ? kAccessDenied
+                        : err == ENOENT ? kFileNotFound
+                                        : kDriverError,
+                        err, "cannot create a file beside " + path);
+    }
   }
-  close(fd);
-  *temp_path = name;
-  return Status::Ok();
+  return Status::Error(kDriverError, "cannot find a free temporary name beside " + path);
+}
+
+Status LinkNewFile(const std::string& temp_path, const std::string& path) {
+  KEYFILE_RETURN_IF_ERROR(SyncPath(temp_path, O_RDONLY));
+  // One step that fails when the name is taken: two stations creating the file at once both
+  // end up with the one that came first.
+  int rc = renameat2(AT_FDCWD, temp_path.c_str(), AT_FDCWD, path.c_str(), RENAME_NOREPLACE);
+  int err = rc == 0 ? 0 : errno;
+  if (rc != 0 && (err == EINVAL || err == ENOSYS)) {
+    // A file system without that rename: a hard link is refused the same way.
+    rc = link(temp_path.c_str(), path.c_str());
+    err = rc == 0 ? 0 : errno;
+    if (rc == 0) unlink(temp_path.c_str());
+  }
+  if (rc != 0) {
+    if (err == EEXIST) return Status::Os(kFileExists, err, path + " exists");
+    return Status::Os(err == EACCES ? kAccessDenied : kDriverError, err,
+                      "cannot put the new file at " + path);
+  }
+  return SyncPath(FolderOf(path), O_RDONLY | O_DIRECTORY);
 }
 
 Status ReplaceFile(const std::string& temp_path, const std::string& path) {

@@ -48,12 +48,19 @@ Status RebuildKeys(Connection* db, const Layout& layout);
 // Registers the SQL functions and collation the driver's statements use.
 Status PrepareConnection(sqlite3* db);
 
-// A new empty file beside `path` to build a replacement in.
+// A new empty file beside `path` to build a replacement in, with the mode a new file gets
+// from the operating system's tools (0666 less the umask: the file may be shared by users).
 Status MakeTempFile(const std::string& path, std::string* temp_path);
+// Puts the finished file `temp_path` at `path` only if no file is there: synced, linked
+// without replacing, folder synced. 80 when `path` exists (`temp_path` is left as it is).
+Status LinkNewFile(const std::string& temp_path, const std::string& path);
 // Puts the finished file `temp_path` in `path`'s place: synced, SQLite's
 // side files of the old file removed, atomically renamed, folder synced.
 // REQUIRES: nobody has `path` open (the caller holds it exclusively).
 Status ReplaceFile(const std::string& temp_path, const std::string& path);
+// Removes SQLite's side files of `path` (-wal, -shm, -journal).
+// REQUIRES: nobody has `path` open.
+void RemoveSideFiles(const std::string& path);
 // Removes `path` and SQLite's side files of it. Returns the errno of removing
 // `path` itself (0 when it was removed).
 int RemoveDatabaseFiles(const std::string& path);

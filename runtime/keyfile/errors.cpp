@@ -54,6 +54,8 @@ std::string_view DescribeError(int code) {
       return "No transaction active";
     case kInvalidRequest:
       return "Invalid request";
+    case kFileExists:
+      return "File already exists";
     case kRecordChanged:
       return "Record changed by another station";
     case kDriverError:

@@ -37,6 +37,7 @@ enum : int {
   kTransactionActive = 56,   // A transaction or stream is already active on the handle.
   kNoTransaction = 57,       // Commit without a transaction.
   kInvalidRequest = 75,      // Bad argument: mode, key number, option, declaration, buffer.
+  kFileExists = 80,          // Create: a file of that name exists (it is never replaced).
   kRecordChanged = 89,       // A watched record was changed by another station since read.
   kDriverError = 90,         // SQLite or the OS failed, or the file is not a keyed file of
                              // ours (damaged, truncated, foreign); DriverError() says why.

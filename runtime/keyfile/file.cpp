@@ -84,7 +84,17 @@ Status File::Impl::RequireOpen() const {
 Status File::Impl::RequireWrite() const {
   KEYFILE_RETURN_IF_ERROR(RequireOpen());
   if (!mode.write) return Status::Error(kAccessDenied, "the file is open for reading only");
-  return Status::Ok();
+  return RequireLiveTransaction();
+}
+
+Status File::Impl::RequireLiveTransaction() const {
+  if (txn == Txn::kNone || !db.is_open() || sqlite3_get_autocommit(db.get()) == 0) {
+    return Status::Ok();
+  }
+  return Status::Error(kDriverError,
+                       std::string("the ") + (txn == Txn::kStream ? "stream" : "transaction") +
+                           " was rolled back after an earlier failure; none of its writes "
+                           "is kept");
 }
 
 Status File::Impl::RequireKey(int key) const {
@@ -536,8 +546,16 @@ int File::Commit() {
   if (status.ok() && f.txn != Impl::Txn::kTransaction) {
     status = Status::Error(kNoTransaction, "no transaction to commit");
   }
-  if (status.ok()) status = f.db.Exec("COMMIT");
-  if (status.ok()) f.txn = Impl::Txn::kNone;
+  if (!status.ok()) return Publish(status);
+  status = f.RequireLiveTransaction();
+  if (status.ok()) {
+    status = f.db.Exec("COMMIT");
+    // A commit that fails part-way may leave the transaction open: it ends here either way.
+    if (!status.ok() && sqlite3_get_autocommit(f.db.get()) == 0) f.db.Exec("ROLLBACK");
+  }
+  f.txn = Impl::Txn::kNone;
+  f.ahead.Clear();
+  ++f.generation;
   return Publish(status);
 }
 

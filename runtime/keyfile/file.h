@@ -75,8 +75,10 @@ class File {
   // ---- Files. The name and password are this handle's own when set through
   // SetProperty(), else the declaration's shared variables, trailing spaces
   // removed, taken at each Create(), Open(), Copy(), Remove() and closed Build().
-  // Creates an empty file under the current name and password, replacing any
-  // file of that name (32 while any handle has it open). Leaves it closed.
+  // Creates an empty file under the current name and password, with the mode
+  // new files get (0666 less the umask). Never replaces a file: 80 when one of
+  // that name exists, for example because another station has just created
+  // it (open that one instead). Leaves it closed.
   int Create();
   // Opens in `mode` (kModeDenyWrite, kModeShared, ...). 2 missing, 32 refused
   // by another holder's sharing (after waiting as SendOption("Recover=N")

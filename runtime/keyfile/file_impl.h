@@ -40,7 +40,13 @@ struct File::Impl {
   // Outcomes shared by the operations.
   Status RequireUsable() const;
   Status RequireOpen() const;
+  // Also refuses writes inside a transaction or stream that SQLite has ended by itself.
   Status RequireWrite() const;
+  // SQLite rolls a whole transaction back by itself after some failures (a full disk, an I/O
+  // error). The handle still counts it as active; until Commit(), Flush(), Rollback() or
+  // Close() ends it, every write fails (a write outside it would be kept on its own) and so
+  // does the commit. 90 when that happened.
+  Status RequireLiveTransaction() const;
   Status RequireKey(int key) const;
   std::string FileName() const;
   std::string Password() const;

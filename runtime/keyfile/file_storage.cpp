@@ -46,16 +46,28 @@ int File::Create() {
   const std::string name = f.FileName();
   if (status.ok() && name.empty()) status = Status::Error(kFileNotFound, "no file name");
   if (!status.ok()) return Publish(status);
-  // Nobody may have the old file open while it is replaced.
-  ShareLock lock;
-  status = lock.Acquire(name, ShareMode::Exclusive(), f.RecoverWait());
-  if (!status.ok()) return Publish(status);
+  struct stat st = {};
+  if (stat(name.c_str(), &st) == 0) return Publish(Status::Error(kFileExists, name + " exists"));
+  // The file is built under a temporary name and linked in place only while the name is
+  // free, so a file another station created meanwhile is never replaced.
   std::string temp;
   status = MakeTempFile(name, &temp);
   if (!status.ok()) return Publish(status);
   status = CreateDatabase(temp, f.Password(), f.layout);
-  if (status.ok()) status = ReplaceFile(temp, name);
-  if (!status.ok()) RemoveDatabaseFiles(temp);
+  if (status.ok()) {
+    // Side files left by a removed file of that name would be applied to the new one. They
+    // are removed only while nobody holds the name and no file is there (the lock is not
+    // waited for: a holder means another station's file is there, and the link fails).
+    ShareLock lock;
+    if (stat(name.c_str(), &st) != 0 &&
+        lock.Acquire(name, ShareMode::Exclusive(), std::chrono::milliseconds(0)).ok() &&
+        stat(name.c_str(), &st) != 0) {
+      RemoveSideFiles(name);
+    }
+    lock.Release();
+    status = LinkNewFile(temp, name);
+  }
+  RemoveDatabaseFiles(temp);
   return Publish(status);
 }
 
@@ -95,7 +107,10 @@ int File::Close() {
   Impl& f = *impl_;
   if (!f.open) return Publish(Status::Ok());
   Status status;
-  if (f.txn == Impl::Txn::kStream) status = f.db.Exec("COMMIT");
+  if (f.txn == Impl::Txn::kStream) {
+    status = f.RequireLiveTransaction();
+    if (status.ok()) status = f.db.Exec("COMMIT");
+  }
   if (f.txn == Impl::Txn::kTransaction) f.db.Exec("ROLLBACK");
   f.CloseNow();
   return Publish(status);
@@ -119,8 +134,12 @@ int File::Flush() {
   Impl& f = *impl_;
   Status status = f.RequireOpen();
   if (status.ok() && f.txn == Impl::Txn::kStream) {
-    status = f.db.Exec("COMMIT");
-    if (status.ok()) f.txn = Impl::Txn::kNone;
+    status = f.RequireLiveTransaction();
+    if (status.ok()) status = f.db.Exec("COMMIT");
+    if (!status.ok() && sqlite3_get_autocommit(f.db.get()) == 0) f.db.Exec("ROLLBACK");
+    f.txn = Impl::Txn::kNone;
+    f.ahead.Clear();
+    ++f.generation;
   }
   return Publish(status);
 }
@@ -225,12 +244,21 @@ int File::ReplaceWith(std::string_view replacement) {
   if (status.ok()) status = f.lock.Widen(ShareMode::Exclusive(), f.RecoverWait());
   if (!status.ok()) return Publish(status);
   const std::string name = f.open_name;
-  // The last connection's close merges the log into the file; a log left behind holds
-  // changes the file lacks, and replacing would drop them with it.
-  f.db.Close();
-  struct stat log = {};
-  if (stat((name + "-wal").c_str(), &log) == 0 && log.st_size > 0) {
-    status = Status::Error(kDriverError, "the log of " + name + " could not be merged");
+  // The last connection's close merges the log into its file; a log left behind holds
+  // changes the file lacks (a write failed at the close), and the file is not whole without
+  // it. Such a replacement is refused, and such an old file is not dropped.
+  auto merged = [](const std::string& path) {
+    struct stat log = {};
+    return stat((path + "-wal").c_str(), &log) != 0 || log.st_size == 0;
+  };
+  if (!merged(source)) {
+    status = Status::Error(kDriverError, "the log of " + source + " was not merged into it");
+  }
+  if (status.ok()) {
+    f.db.Close();
+    if (!merged(name)) {
+      status = Status::Error(kDriverError, "the log of " + name + " could not be merged");
+    }
   }
   if (status.ok()) status = ReplaceFile(source, name);
   if (status.ok()) {

@@ -103,7 +103,9 @@ Status ParseMode(int mode, ShareMode* out) {
 Status ShareLock::OpenLockFile() {
   ShareLockRegistry& registry = ShareLockRegistry::Get();
   std::lock_guard lock(registry.mutex);
-  fd_ = open(lock_path_.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+  // Every user who may open the file must be able to lock it: 0666 less the umask, as the
+  // database itself.
+  fd_ = open(lock_path_.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
   if (fd_ < 0) {
     const int err = errno;
     const int code = err == EACCES ? kAccessDenied : err == ENOENT ? kFileNotFound : kDriverError;

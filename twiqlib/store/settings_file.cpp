@@ -112,7 +112,9 @@ uint8_t OpenWithRecovery(kf::File& file, bool create_if_missing, bool no_create,
         ShowWarning(kWarnFileCreationError, name);
         break;
       }
-      if (file.Create() != kf::kOk) {
+      // A file another station created meanwhile is kept and opened (80 from the create).
+      rc = file.Create();
+      if (rc != kf::kOk && rc != kf::kFileExists) {
         ShowWarning(kWarnFileCreationError, name);
       } else if (file.Open(open_mode) != kf::kOk) {
         ShowWarning(kWarnCreatedFileOpenError, name);

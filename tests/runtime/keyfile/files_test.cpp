@@ -2,6 +2,7 @@
 // files that are not ours, protection, copy and remove, options.
 
 #include <sqlite3.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <thread>
@@ -35,6 +36,35 @@ TEST_F(FilesTest, OpenAndCreateReportTheirErrors) {
   EXPECT_EQ(file.Open(kModeShared), kFileNotFound);
   name_->Set(Path("missing-folder/settings.twiq"));
   EXPECT_EQ(file.Create(), kFileNotFound);
+}
+
+TEST_F(FilesTest, CreateNeverReplacesAFileAndGivesItTheModeOfNewFiles) {
+  File file = CreateOpen();
+  Store(file, {1, "Main", "FLAT", "?A", 0, "kept"});
+  ASSERT_EQ(file.Add(), kOk);
+  file.Close();
+  const std::string before = ReadBytes(name_->Get());
+  File late(Declaration());
+  EXPECT_EQ(late.Create(), kFileExists);
+  EXPECT_EQ(ErrorText(), "File already exists");
+  EXPECT_EQ(ReadBytes(name_->Get()), before);
+
+  // Shared by the users of a host: 0666 less the umask, the lock file too.
+  for (mode_t mask : {022, 002, 077}) {
+    const mode_t old_mask = umask(mask);
+    name_->Set(Path("mask" + std::to_string(mask) + ".twiq"));
+    File shared = CreateOpen();
+    umask(old_mask);
+    for (const std::string& path : {name_->Get(), name_->Get() + ".lock"}) {
+      struct stat st = {};
+      ASSERT_EQ(stat(path.c_str(), &st), 0) << path;
+      EXPECT_EQ(st.st_mode & 0777, 0666 & ~mask) << path;
+    }
+  }
+  // No temporaries are left beside the files.
+  for (const auto& entry : std::filesystem::directory_iterator(dir_)) {
+    EXPECT_EQ(entry.path().string().find(".new-"), std::string::npos) << entry.path();
+  }
 }
 
 struct SharingCase {
@@ -161,6 +191,7 @@ TEST_F(FilesTest, FilesThatAreNotOursAreReportedAndLeftAlone) {
   std::string plain_bytes;
   for (bool protect : {true, false}) {
     password_->Set(protect ? "secret" : "");
+    std::filesystem::remove(name_->Get());
     File file = CreateOpen(kModeDenyWrite);
     for (std::uint32_t uid = 1; uid <= 40; ++uid) {
       Store(file, {uid, "Main", "FLAT", "L" + std::to_string(uid), 0, std::string(40, 'x')});

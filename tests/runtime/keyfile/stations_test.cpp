@@ -53,6 +53,38 @@ TEST_F(StationsTest, TwoSharedStationsWriteAtOnce) {
   EXPECT_EQ(count, 100);
 }
 
+TEST_F(KeyfileTest, StationsCreatingAMissingFileAtOnceAllOpenTheSameOne) {
+  // Each station opens the file, creates it when it is missing, and adds its record; a
+  // station that finds the file created meanwhile opens that one. Opens wait for a moment
+  // of exclusive hold, as the system's opens do.
+  constexpr int kStations = 12;
+  std::vector<std::unique_ptr<Station>> stations;
+  for (int i = 1; i <= kStations; ++i) {
+    stations.push_back(std::make_unique<Station>([this, i](Station& self) {
+      if (self.Receive() != 'g') return 1;
+      File file(Declaration());
+      file.SendOption("Recover=10");
+      int rc = file.Open(kModeShared);
+      if (rc == kFileNotFound) {
+        rc = file.Create();
+        if (rc != kOk && rc != kFileExists) return 2;
+        rc = file.Open(kModeShared);
+      }
+      if (rc != kOk) return 3;
+      Store(file, {static_cast<std::uint32_t>(i), "Main", "FLAT", "?S" + std::to_string(i), 0, ""});
+      return file.Add() == kOk ? 0 : 4;
+    }));
+  }
+  for (auto& station : stations) station->Send('g');
+  for (auto& station : stations) EXPECT_EQ(station->Wait(), 0);
+  File file(Declaration());
+  ASSERT_EQ(file.Open(kModeShared), kOk);
+  ASSERT_EQ(file.Set(kKeyUid), kOk);
+  int count = 0;
+  while (file.Next() == kOk) ++count;
+  EXPECT_EQ(count, kStations) << "no station's file replaced another's";
+}
+
 TEST_F(StationsTest, DenyWriteIsRefusedWhileAnotherWritesAndRecoverWaits) {
   // Another station holds the file in 42h and closes it on request.
   Station writer([this](Station& self) {

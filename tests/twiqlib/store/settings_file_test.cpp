@@ -257,7 +257,8 @@ TEST_F(OpenDeathTest, UnrepairableOpensEndTheProgram) {
        "\\[File Creation Error\\] Error: \\(.*\\) creating .*/missing/settings.twiq.  Press OK "
        "to end this application.\nFile Creation Error!\n$"},
       {"keys unbuilt, rebuild declined",
-       [](const std::string&, const std::string&) {
+       [](const std::string&, const std::string& name) {
+         std::remove(name.c_str());  // the damaged file of the case before
          kf::File file(WinDeclaration());
          WinRecord buffer = testing::MakeRecord("Main", "FLAT", "?A");
          buffer.uid = 1;
