@@ -3,6 +3,7 @@
 # temporary prefix and moves the prefix elsewhere (everything must be found relative to its
 # place), then:
 #   - every installed header compiles on its own, and no internal header is installed;
+#   - the installed libraries export exactly the symbols of their public_symbols.txt;
 #   - the installed twiqfile runs from its folder, and its manual page is there;
 #   - examples/minimal_host builds against the package twice, with find_package(Twiq) and
 #     with pkg-config, with the compiler's default flags plus nothing but what the package
@@ -38,9 +39,24 @@ fi
 echo "#include <twiq/twiq.h>" | cc -fsyntax-only -x c -I"$prefix/include/twiq" - ||
   fail "twiq.h does not compile as C"
 
-step "installed twiqfile runs and has its manual page"
+step "the installed libraries export their public symbols and nothing else"
+for entry in twiqrt:runtime twiqlib:twiqlib; do
+  name="${entry%%:*}"
+  list="$here/../${entry#*:}/public_symbols.txt"
+  library="$(find "$prefix" -name "lib$name.so")"
+  nm -D --defined-only "$library" | awk '{print $3}' | sort > "$work/$name.exported"
+  diff -u <(sort "$list") "$work/$name.exported" ||
+    fail "lib$name.so exports other symbols than ${entry#*:}/public_symbols.txt (+: exported, not listed)"
+done
+
+# Every symbol a program needs is bound when it starts, not when first called.
+export LD_BIND_NOW=1
+
+step "installed programs start against the installed libraries; the manual page is there"
 "$prefix/bin/twiqfile" --version | grep -q "^twiqfile [0-9]" || fail "twiqfile --version"
 [ -f "$prefix/share/man/man1/twiqfile.1" ] || fail "no manual page"
+printf 'wait\nexpect-window Application\nquit\n' > "$work/start.script"
+TWIQRT_DISPLAY="script:$work/start.script" "$prefix/bin/twiqdemo" || fail "twiqdemo does not start"
 
 step "minimal_host with find_package(Twiq)"
 cmake -S "$here/minimal_host" -B "$work/cmake-build" -DCMAKE_PREFIX_PATH="$prefix" >/dev/null
