@@ -59,6 +59,27 @@ class ControlListTest : public EditModeScenario {
     for (int i = 1; i < row; ++i) ASSERT_TRUE(robot_->Key(key::kDown).ok());
     ASSERT_EQ(list_->Choice(feq), row);
   }
+  // The user double-clicks row `row` of list `feq`, which must be in view.
+  void DoubleClickRow(int feq, int row) {
+    const rt::Rect r = list_->PixelRect(feq);
+    const rt::ListLayout layout = rt::LayoutOfList(*list_, feq);
+    ASSERT_GE(row, layout.first_row);
+    ASSERT_LT(row, layout.first_row + layout.visible_rows);
+    const int y =
+        static_cast<int>(r.y + layout.border + layout.header_height +
+                         (row - layout.first_row) * layout.row_height + layout.row_height / 2);
+    // The editor opens on the second press, so the last release reaches no window of the
+    // program; whether the double click did its work is checked by the caller.
+    robot_->DoubleClick(list_->ref(), static_cast<int>(r.x) + 10, y);
+  }
+  // The texts of column `column` of list `feq`, row by row.
+  std::vector<std::string> Column(int feq, int column) const {
+    std::vector<std::string> out;
+    for (int row = 1; row <= rt::ListRowCount(*list_, feq); ++row) {
+      out.push_back(rt::ListCell(*list_, feq, row, column));
+    }
+    return out;
+  }
   // The labels list `feq` shows, row by row.
   std::vector<std::string> Labels(int feq) const {
     std::vector<std::string> out;
@@ -222,6 +243,47 @@ TEST_F(ControlListTest, ResetSelectedResetsTheRowOfTheTabThatIsShowing) {
   EXPECT_EQ(Units(button), button_designed);
   EXPECT_EQ(Stored("?BUTTON3").x, button_designed.x);
   EXPECT_EQ(Units(entry), entry_moved);
+  EXPECT_EQ(display_->PreparedCount(), 0u);
+}
+
+TEST_F(ControlListTest, EditorSaveRefreshesTheDescriptionInBothListsAndCancelChangesNothing) {
+  StartProgram();
+  EnterEditMode("?TESTENTRY");
+  OpenList();
+  const int row = host_->FieldByLabel("?TESTENTRY") + 1;
+  const std::string typed(70, 'd');
+  const std::string shown(60, 'd');
+  struct Case {
+    bool double_click;
+    const char* text;  // typed into the description, null for none
+    const char* button;
+    std::string expected;
+  } cases[] = {
+      {true, typed.c_str(), "?OK", shown},
+      {false, nullptr, "?CANCEL", shown},
+      {false, "Entry of the test", "?OK", "Entry of the test"},
+  };
+  for (const Case& c : cases) {
+    SelectRow(kFieldListFields, row);
+    if (c.double_click) {
+      DoubleClickRow(kFieldListFields, row);
+    } else {
+      Press("?EDIT");
+    }
+    const rt::WindowRef editor = robot_->FindWindowNamed("UPDATESCREENCONTROLPROPERTIES");
+    ASSERT_NE(editor, 0) << "the editor did not open";
+    if (c.text != nullptr) {
+      ASSERT_TRUE(robot_->Click(MouseButton::kLeft, "?WIN:DESCRIPTION", editor).ok());
+      ASSERT_TRUE(robot_->Type(c.text).ok());
+    }
+    ASSERT_TRUE(robot_->Click(MouseButton::kLeft, c.button, editor).ok());
+    ASSERT_EQ(robot_->FindWindowNamed("UPDATESCREENCONTROLPROPERTIES"), 0);
+    EXPECT_EQ(Column(kFieldListFields, 4)[row - 1], c.expected);
+    EXPECT_EQ(Column(kFieldListTabOrder, 4)[row - 1], c.expected);
+  }
+  EXPECT_EQ(Stored("?TESTENTRY").description.Clipped(), "Entry of the test");
+  Press("?CANCEL");
+  EXPECT_TRUE(InEditMode());
   EXPECT_EQ(display_->PreparedCount(), 0u);
 }
 
