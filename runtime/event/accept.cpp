@@ -183,6 +183,11 @@ Status Open(WindowRef ref) {
   for (int code : {prop::kWindowProcedure, prop::kClientWindowProcedure}) {
     if (w->Get(0, code).AsInt() == 0) w->Set(0, code, kDefaultWindowProcedure);
   }
+  // A window shows with its focus in place: on the first tab stop unless the program has
+  // chosen (FocusOnOpen settles the program's choice once open-window is handled).
+  if (w->focus() == 0 && w->Get(0, prop::kHidden).AsInt() == 0) {
+    if (const int first = NextTabStop(*w, 0, false)) w->Select(first);
+  }
   {
     std::lock_guard lock(State().mu);
     for (const auto& open : rec->windows) {

@@ -16,6 +16,7 @@
 
 #include "runtime/display/qt/qt_cursors.h"
 #include "runtime/value/text.h"
+#include "runtime/window/definition_codes.h"
 #include "runtime/window/property_codes.h"
 
 namespace rt::qt {
@@ -302,6 +303,7 @@ void ControlView::ApplyKind(const ControlState& c, const ControlContext& ctx) {
       }
       b->setFlat(Flag(p, prop::kFlat));
       b->setIcon(IconOf(p));
+      b->setDefault(Flag(p, prop::kDefaultButton));  // drawn as the button Enter presses
       break;
     }
     case ControlType::kCheck:

@@ -12,6 +12,7 @@
 #include "runtime/dialog/dialog.h"
 #include "runtime/display/qt/dialogs.h"
 #include "runtime/display/qt/display_impl.h"
+#include "runtime/display/qt/mdi_arrange.h"
 #include "runtime/display/qt/qt_app.h"
 #include "runtime/display/qt/qt_cursors.h"
 #include "runtime/display/run.h"
@@ -28,6 +29,7 @@
 #include "runtime/window/cursors.h"
 #include "runtime/window/definition_codes.h"
 #include "runtime/window/property_codes.h"
+#include "runtime/window/tab_chain.h"
 #include "runtime/window/window_registry.h"
 
 namespace rt {
@@ -312,8 +314,16 @@ void QtDisplay::Impl::Poll() {
 void QtDisplay::Impl::UpdateFocus() {
   const WindowRef fw = FocusedWindow();
   std::shared_ptr<Window> w = FindWindow(fw);
-  const int feq = w ? w->focus() : 0;
+  int feq = w ? w->focus() : 0;
+  // A control that cannot hold the focus (an option group the program selected) shows it where
+  // the keys act: on its chosen radio, or the next tab stop.
+  if (w && feq > 0 && !CanHoldFocus(*w, feq)) {
+    if (const int target = FocusTargetFor(*w, feq)) feq = target;
+  }
   if (fw == focus_window_ && feq == focus_feq_) return;
+  if (fw != focus_window_) {
+    if (qt::WindowView* old = View(focus_window_)) old->HideFocus();
+  }
   qt::WindowView* v = View(fw);
   if (v == nullptr || !v->shown()) {
     // A hidden window (edit mode's) may hold the focus: the shown windows stay as they are.
@@ -438,21 +448,14 @@ void QtDisplay::Impl::Arrange(WindowRef ref, const std::string& action_name) {
   if (area == nullptr) return;
   switch (StdActionFromName(action_name).value_or(StdAction::kPrintSetup)) {
     case StdAction::kTileWindow:
-      area->tileSubWindows();
+      qt::TileChildren(area);
       break;
     case StdAction::kCascadeWindow:
-      area->cascadeSubWindows();
+      qt::CascadeChildren(area);
       break;
-    case StdAction::kArrangeIcons: {
-      // Minimised children in a row along the bottom of the child area.
-      int x = 0;
-      for (QMdiSubWindow* sub : area->subWindowList()) {
-        if (!sub->isMinimized()) continue;
-        sub->move(x, area->viewport()->height() - sub->height());
-        x += sub->width();
-      }
+    case StdAction::kArrangeIcons:
+      qt::ArrangeIcons(area);
       break;
-    }
     default:
       break;
   }

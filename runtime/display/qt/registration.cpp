@@ -13,7 +13,9 @@
 #include "runtime/display/qt/window_view.h"
 #include "runtime/display/run.h"
 #include "runtime/display/screenshot.h"
+#include "runtime/event/os_window.h"
 #include "runtime/window/property_codes.h"
+#include "runtime/window/tab_chain.h"
 #include "runtime/window/window_registry.h"
 
 namespace rt {
@@ -51,6 +53,12 @@ Status RenderStill(WindowRef ref, const std::string& png_path) {
   view.outer()->setAttribute(Qt::WA_DontShowOnScreen);
   view.Apply(w->Snapshot(), w.get());
   view.SetShown(true);
+  if (FocusedWindow() == ref) {
+    // The focus ring as the running display draws it.
+    int feq = w->focus();
+    if (feq > 0 && !CanHoldFocus(*w, feq)) feq = FocusTargetFor(*w, feq);
+    view.ShowFocus(feq);
+  }
   const bool saved = view.outer()->grab().save(QString::fromStdString(png_path), "PNG");
   view.SetShown(false);
   return saved ? Status::Ok() : Status::Failed("cannot write " + png_path);

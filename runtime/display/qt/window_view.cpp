@@ -12,7 +12,9 @@
 #include <functional>
 #include <set>
 
+#include "runtime/display/qt/mdi_arrange.h"
 #include "runtime/display/qt/qt_cursors.h"
+#include "runtime/display/qt/qt_display.h"
 #include "runtime/value/text.h"
 #include "runtime/window/definition_codes.h"
 #include "runtime/window/property_codes.h"
@@ -34,6 +36,46 @@ QIcon PlainWindowIcon() {
 }
 
 bool IsMenuEntry(ControlType t) { return t == ControlType::kMenu || t == ControlType::kItem; }
+
+// The ring around the control with the focus: a widget over the control that paints only its
+// edges and lets the pointer through to what lies below.
+class FocusRing : public QWidget {
+ public:
+  explicit FocusRing(QWidget* parent) : QWidget(parent) {
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setFocusPolicy(Qt::NoFocus);
+    hide();
+  }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter p(this);
+    const QColor colour(static_cast<int>(kFocusRingColour & 0xFF),
+                        static_cast<int>((kFocusRingColour >> 8) & 0xFF),
+                        static_cast<int>((kFocusRingColour >> 16) & 0xFF));
+    const int t = std::min({kFocusRingWidth, width() / 2, height() / 2});
+    p.fillRect(0, 0, width(), t, colour);
+    p.fillRect(0, height() - t, width(), t, colour);
+    p.fillRect(0, 0, t, height(), colour);
+    p.fillRect(width() - t, 0, t, height(), colour);
+  }
+};
+
+// Kinds whose focus the ring shows; text controls show theirs by the text cursor.
+bool ShowsFocusRing(ControlType t) {
+  switch (t) {
+    case ControlType::kButton:
+    case ControlType::kCheck:
+    case ControlType::kRadio:
+    case ControlType::kList:
+    case ControlType::kDropList:
+    case ControlType::kSheet:
+    case ControlType::kCustom:
+      return true;
+    default:
+      return false;
+  }
+}
 
 // Parents before what they hold, otherwise by field equate: the stacking order of widgets
 // (later is above), so a container never hides its controls.
@@ -409,6 +451,16 @@ void WindowView::SetShown(bool shown) {
     ApplyGeometry(state_.rect);
   }
   applying_ = false;
+  if (shown && sub_ && sub_->mdiArea() && !placed_) {
+    // A new child never opens exactly over another one: it moves on by cascade steps, and the
+    // model learns where it stands.
+    placed_ = true;
+    const QPoint at = FreeCorner(sub_->mdiArea(), sub_, sub_->pos());
+    if (at != sub_->pos()) {
+      sub_->move(at);
+      ReportGeometry();
+    }
+  }
 }
 
 void WindowView::ShowFocus(int feq) {
@@ -423,6 +475,30 @@ void WindowView::ShowFocus(int feq) {
   ControlView* v = Control(feq);
   QWidget* target = v && v->widget() && v->widget()->isVisible() ? v->widget() : client_;
   target->setFocus(Qt::OtherFocusReason);
+  if (target == client_ || !ShowsFocusRing(v->type())) {
+    HideFocus();
+    return;
+  }
+  if (!focus_ring_) focus_ring_ = new FocusRing(client_);
+  focus_ring_->setGeometry(target->geometry());
+  focus_ring_->show();
+  // Just above the control: what lies above it (grab handles, overlapping controls) stays
+  // above the ring too.
+  QWidget* above = nullptr;
+  auto at = std::find(stacking_.begin(), stacking_.end(), feq);
+  for (auto it = at == stacking_.end() ? at : at + 1; it != stacking_.end() && !above; ++it) {
+    if (ControlView* c = Control(*it); c && c->widget()) above = c->widget();
+  }
+  if (above != nullptr) {
+    focus_ring_->stackUnder(above);
+  } else {
+    focus_ring_->raise();
+  }
+  focus_ring_->update();
+}
+
+void WindowView::HideFocus() {
+  if (focus_ring_) focus_ring_->hide();
 }
 
 void WindowView::ReportGeometry() {

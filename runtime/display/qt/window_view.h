@@ -82,8 +82,12 @@ class WindowView : public QObject {
   void SetStatusText(const QString& text);
   QString status_text() const;
 
-  // Gives the user's focus to the window and Qt's focus to control `feq` (0: the client area).
+  // Gives the user's focus to the window and Qt's focus to control `feq` (0: the client area),
+  // and draws the focus ring (qt_display.h: kFocusRingColour) around a button, check box,
+  // radio, list, drop list or sheet that has it.
   void ShowFocus(int feq);
+  // Removes the focus ring: the window no longer has the user's focus.
+  void HideFocus();
 
   // The control whose widget is `w` or holds it, null when none.
   ControlView* ControlOf(const QWidget* w) const;
@@ -117,7 +121,9 @@ class WindowView : public QObject {
   bool mdi_child_ = false;
   bool shown_ = false;
   bool applying_ = false;
-  bool named_ = false;  // the native client area carries the window's label
+  bool named_ = false;   // the native client area carries the window's label
+  bool placed_ = false;  // a child window has been given a corner of its own
+  QPointer<QWidget> focus_ring_;
   Rect applied_rect_;
   std::string menu_signature_;
   std::string icon_key_;  // the icon file as last set, and where
