@@ -19,6 +19,12 @@
 //   default 0) and raises accepted; a radio gives its option group the radio's value (Value,
 //   else its text) and raises accepted for the option group.
 // - Double click: a list raises accepted (not on its header band); otherwise as a press.
+// - Right press on a list: its MouseDownRow (7C20h) becomes the row under the pointer (0 off
+//   the rows) and it takes the focus; then the right button's keycode as for any press.
+// - A list that reports its scrolling (ReportsScrolling 7F1Bh) never moves its selection by
+//   itself: Up, Down, PageUp, PageDown, Home and End raise scroll up, scroll down, page up,
+//   page down, scroll to top and scroll to bottom (03h to 08h), and a character typed into it
+//   raises alert key (0Fh) with KEYCHAR set and KEYCODE the character's key (0 if it has none).
 // - Keys (tab_chain.h decides where the focus may go): Tab / Shift+Tab move the focus to the
 //   next / previous tab stop, wrapping (hidden, disabled and Skip controls are no stops, nor
 //   the controls of a sheet's hidden tabs; an option group's radios are one stop). Ctrl+Tab /
@@ -336,6 +342,37 @@ bool Mnemonic(Window& w, char letter) {
   return true;
 }
 
+// The scroll event a list that reports its scrolling raises for a key that would move its
+// selection.
+int ScrollEventOf(int base) {
+  switch (base) {
+    case key::kUp:
+      return event::kScrollUp;
+    case key::kDown:
+      return event::kScrollDown;
+    case key::kPageUp:
+      return event::kPageUp;
+    case key::kPageDown:
+      return event::kPageDown;
+    case key::kHome:
+      return event::kScrollTop;
+    default:
+      return event::kScrollBottom;
+  }
+}
+
+// A right press on a list notes the row under the pointer (MouseDownRow; 0 off the rows) and
+// gives the list the focus, so that a menu the program opens acts on that row.
+void RightPress(Window& w, int x, int y) {
+  const int hit = HitTest(w, x, y);
+  if (hit > 0 && w.TypeOf(hit) == ControlType::kList && IsEnabled(w, hit)) {
+    const int row = ListRowAt(LayoutOfList(w, hit), y - w.PixelRect(hit).y);
+    w.Set(hit, prop::kMouseDownRow, row <= ListRowCount(w, hit) ? row : 0);
+    if (CanHoldFocus(w, hit)) MoveFocus(w, hit);
+  }
+  KeyInput(w, key::kMouseRight);
+}
+
 void KeyDown(Window& w, int keycode) {
   t_input.swallow_char = KeyInput(w, keycode);
   if (t_input.swallow_char) return;
@@ -407,6 +444,8 @@ void KeyDown(Window& w, int keycode) {
     case key::kPageDown: {
       if (type == ControlType::kSpin && (base == key::kUp || base == key::kDown)) {
         StepSpin(w, f, base == key::kUp ? 1 : -1);
+      } else if (IsListControl(type) && w.Get(f, prop::kReportsScrolling).AsInt() != 0) {
+        EmitEvent(w.ref(), ScrollEventOf(base), f, true);
       } else if (IsListControl(type)) {
         const int row = static_cast<int>(w.Get(f, prop::kSelectedRow).AsInt());
         const int page = std::max<int>(1, static_cast<int>(w.Get(f, prop::kVisibleRows).AsInt()));
@@ -434,6 +473,13 @@ void Char(Window& w, uintptr_t c) {
     return;
   }
   const int f = w.focus();
+  if (f > 0 && c >= 0x20 && c != 0x7F && c <= 0xFF && IsListControl(w.TypeOf(f)) &&
+      w.Get(f, prop::kReportsScrolling).AsInt() != 0) {
+    // KEYCODE names the character's own key (0 when it has none), never an earlier key.
+    SetKeyCode(key::KeyCodeForChar(static_cast<char>(c)));
+    EmitEvent(w.ref(), event::kAlertKey, f, true);
+    return;
+  }
   if (c < 0x20 || c == 0x7F || c > 0xFF || !Editable(w, f)) return;
   char ch = static_cast<char>(c);
   if (w.Get(f, prop::kUppercase).AsInt() != 0) {
@@ -496,7 +542,7 @@ intptr_t DefaultWindowProc(Handle handle, uint32_t message, uintptr_t wparam, in
       LeftRelease(*w, x, y);
       break;
     case msg::kRButtonDown:
-      KeyInput(*w, key::kMouseRight);
+      RightPress(*w, x, y);
       break;
     case msg::kRButtonDblClk:
       KeyInput(*w, key::kMouseRightDouble);

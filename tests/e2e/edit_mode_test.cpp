@@ -266,13 +266,17 @@ TEST_F(EditModeTest, PopUpResetRestoresTheOriginalAndQuitKeepsTheHostOpen) {
   EXPECT_TRUE(InEditMode());
   EXPECT_EQ(Pixels(feq), original);
   ExpectStoredGeometry("?BUTTON3");
-  // Items 1 to 3 return to editing. The editor and the control list open on the press, over
-  // the host, so the release reaches no window of the program; their ?CANCEL closes them.
+  // Items 1 to 3 return to editing. The editor, the browser and the control list open on the
+  // press, over the host, so the release reaches no window of the program; a button of theirs
+  // closes them.
   const struct {
     int item;
     const char* window;  // the window the item opens, "" for none
-  } items[] = {{1, "UPDATESCREENCONTROLPROPERTIES"}, {2, ""}, {3, "AllScreenFields$Window"}};
-  for (const auto& [item, window] : items) {
+    const char* close;   // the button that closes it
+  } items[] = {{1, "UPDATESCREENCONTROLPROPERTIES", "?CANCEL"},
+               {2, "BROWSEFORMFIELDS$WINDOW", "?CLOSE"},
+               {3, "AllScreenFields$Window", "?CANCEL"}};
+  for (const auto& [item, window, close] : items) {
     robot_->AnswerPopup(item);
     if (*window == '\0') {
       Click(x, y, MouseButton::kRight);
@@ -281,7 +285,7 @@ TEST_F(EditModeTest, PopUpResetRestoresTheOriginalAndQuitKeepsTheHostOpen) {
       robot_->Release(MouseButton::kRight, host_ref_, x, y);
       const rt::WindowRef opened = robot_->FindWindowNamed(window);
       ASSERT_NE(opened, 0) << window;
-      ASSERT_TRUE(robot_->Click(MouseButton::kLeft, "?CANCEL", opened).ok()) << window;
+      ASSERT_TRUE(robot_->Click(MouseButton::kLeft, close, opened).ok()) << window;
     }
     EXPECT_TRUE(InEditMode()) << item;
   }
