@@ -172,6 +172,9 @@ void ControlListWindow::HandleControlEvent() {
     case kFieldListShow:
       FillFieldList();
       break;
+    case kFieldListFields:  // Enter on a row edits it, as the alert key does
+      rt::Post(event::kAccepted, kFieldListEdit);
+      break;
     case kFieldListEdit:
       Edit();
       break;

@@ -13,6 +13,7 @@
 #include "runtime/display/headless/headless_display.h"
 #include "runtime/display/headless/robot.h"
 #include "runtime/event/accept.h"
+#include "runtime/event/keycodes.h"
 #include "runtime/event/runtime_thread.h"
 #include "runtime/window/definition.h"
 #include "runtime/window/definition_builder.h"
@@ -177,25 +178,30 @@ TEST_F(AllScreenFieldsTest, SavedEditRefreshesBothListsAndCancelChangesNothing) 
   Start(0, 1, 2, 3);
   const std::string long_text = "A description longer than the sixty characters a list shows!!";
   ASSERT_GT(long_text.size(), 60u);
+  enum class Gesture { kDoubleClick, kEditButton, kEnter };
   struct Case {
+    Gesture gesture;
     bool save;
-    bool double_click;
-    std::string expected;
+    std::string description;  // what the editor leaves in the buffer
+    std::string expected;     // the row's description in both lists afterwards
   } cases[] = {
-      {false, true, "NAME"},
-      {true, true, long_text.substr(0, 60)},
-      {true, false, "edited with the button"},
+      {Gesture::kDoubleClick, false, long_text, "NAME"},
+      {Gesture::kDoubleClick, true, long_text, long_text.substr(0, 60)},
+      {Gesture::kEditButton, true, "edited with the button", "edited with the button"},
+      {Gesture::kEnter, true, "edited with Enter", "edited with Enter"},
   };
   for (const Case& c : cases) {
     {
       std::lock_guard lock(editor_.mu);
       editor_.save = c.save;
-      editor_.description = c.double_click ? long_text : c.expected;
+      editor_.description = c.description;
       editor_.calls.clear();
     }
-    ClickRow(kFieldListFields, 3, c.double_click);
-    if (!c.double_click) {
+    ClickRow(kFieldListFields, 3, c.gesture == Gesture::kDoubleClick);
+    if (c.gesture == Gesture::kEditButton) {
       ASSERT_TRUE(robot_->Click(MouseButton::kLeft, "?EDIT").ok());
+    } else if (c.gesture == Gesture::kEnter) {
+      ASSERT_TRUE(robot_->Key(rt::key::kEnter).ok());
     }
     {
       std::lock_guard lock(editor_.mu);
@@ -206,7 +212,7 @@ TEST_F(AllScreenFieldsTest, SavedEditRefreshesBothListsAndCancelChangesNothing) 
   }
   Exit();
   std::lock_guard lock(result_mu_);
-  EXPECT_EQ(result_[2].description.str(), "edited with the button");
+  EXPECT_EQ(result_[2].description.str(), "edited with Enter");
 }
 
 }  // namespace
