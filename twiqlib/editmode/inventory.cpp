@@ -70,17 +70,14 @@ void BuildControlInventory(ControlInventory& inventory, rt::Window& window, std:
     win.unique_marker = marker;
     win.procedure_name = procedure;
     win.control_label = e.label.Clipped();
-    if (store.win_file.Get(kKeyProcedureMarkerLabel) != rt::keyfile::kOk) {
-      ClearRecord(win);  // a miss must not leave anything of another record behind
-      win.unique_marker = marker;
-      win.procedure_name = procedure;
-      win.control_label = e.label.Clipped();
-      win.description = DescriptionForLabel(e.label.Clipped());
-      win.feq = e.feq;
-      win.order = e.feq;
-      CaptureControl(window, e.feq);
-      AddWithNewUid();
-    }
+    // Found, or added in one step with the look-up, so two stations entering edit mode on
+    // the same variant at once never give a control two records.
+    FindOrAddByLabel([&](WinRecord& record) {
+      record.description = DescriptionForLabel(e.label.Clipped());
+      record.feq = e.feq;
+      record.order = e.feq;
+      CaptureControl(window, e.feq, record);
+    });
     e.description = win.description.Clipped().substr(0, 60);
     e.tab_order = win.order;
     e.uid = static_cast<int32_t>(static_cast<uint32_t>(win.uid));

@@ -7,8 +7,10 @@
 #include "twiqlib/engine/apply.h"
 #include "twiqlib/engine/capture.h"
 #include "twiqlib/store/add_with_new_uid.h"
+#include "twiqlib/store/record_update.h"
 #include "twiqlib/store/settings_file.h"
 #include "twiqlib/store/thread_context.h"
+#include "twiqlib/store/warnings.h"
 #include "twiqlib/store/win_file.h"
 
 namespace twiq {
@@ -16,6 +18,8 @@ namespace twiq {
 namespace kf = rt::keyfile;
 
 namespace {
+
+constexpr int kSaveWaitSeconds = 2;
 
 void SetLabelKey(WinRecord& win, std::string_view label, std::string_view marker,
                  std::string_view procedure) {
@@ -33,17 +37,31 @@ void SaveControlState(rt::Window& window, int feq, std::string_view label, std::
   {
     ScopedSettingsFile file;
     StoreThreadContext& store = Store();
+    kf::File& handle = store.win_file;
     SetLabelKey(store.win, label, marker, procedure);
-    if (store.win_file.Get(kKeyProcedureMarkerLabel) == kf::kOk) {
-      CaptureGeometry(window, feq);
-      store.win_file.Put();  // a failed write leaves the old geometry; not reported
-    } else {
-      SetLabelKey(store.win, label, marker, procedure);
-      store.win.description = DescriptionForLabel(rt::Clip(label));
-      store.win.feq = feq;
-      store.win.order = feq;
-      CaptureControl(window, feq);
-      AddWithNewUid();
+    // The save waits for another station's transaction as the editor's writes do; a save that
+    // still cannot be stored is reported once, so no change is lost without a word.
+    bool stored = false;
+    if (handle.Begin(kSaveWaitSeconds) == kf::kOk) {
+      const LabelLookup lookup = FindOrAddByLabel([&](WinRecord& record) {
+        record.description = DescriptionForLabel(rt::Clip(label));
+        record.feq = feq;
+        record.order = feq;
+        CaptureControl(window, feq, record);
+      });
+      if (lookup == LabelLookup::kFound) {
+        CaptureGeometry(window, feq);
+        stored = handle.Put() == kf::kOk && handle.Commit() == kf::kOk;
+      } else if (lookup == LabelLookup::kAdded) {
+        stored = handle.Commit() == kf::kOk;
+      } else {
+        handle.Rollback();  // already reported by the add
+        stored = true;
+      }
+    }
+    if (!stored) {
+      SaveFileError();
+      ShowWarning(kWarnUpdateOperationError, kFileLabel);
     }
   }
   window.Set(0, rt::prop::kPixels, 1);

@@ -20,9 +20,12 @@ namespace twiq {
 
 // Writes the current geometry of control `feq` of `window` (0: the window) to its record of
 // variant (`procedure`, `marker`), found by `label`: only x, y, width, height and their no- and
-// type fields change (CaptureGeometry), and a failing write is ignored. A control with no
-// record gets one with its complete state (CaptureControl, AddWithNewUid). The window's Pixels
-// is 0 while the record is read and written and 1 afterwards. Leaves the record in WIN.
+// type fields change (CaptureGeometry). A control with no record gets one with its complete
+// state (CaptureControl, FindOrAddByLabel). The save is one transaction that waits up to 2
+// seconds for another station's; a save that cannot begin, write or commit shows warning 15
+// ("WindowControls") once, so the user knows the change is not stored (a failed add is
+// reported by the add instead). The window's Pixels is 0 while the record is read and written
+// and 1 afterwards. Leaves the record in WIN.
 // REQUIRES: LocateSettingsFile has named the settings file.
 TWIQ_INTERNAL_API void SaveControlState(rt::Window& window, int feq, std::string_view label,
                                         std::string_view marker, std::string_view procedure);

@@ -32,16 +32,18 @@ uint8_t SnapshotOriginals(rt::Window& window, std::string_view procedure) {
     win.unique_marker = kOriginalMarker;
     win.procedure_name = procedure;
     win.control_label = label;
-    if (store.win_file.Get(kKeyProcedureMarkerLabel) == kf::kOk) {
+    // A missing original is added in one step with its look-up, so two stations opening the
+    // window at once never give a control two originals.
+    const LabelLookup lookup = FindOrAddByLabel([&](WinRecord& record) {
+      record.description = DescriptionForLabel(label);
+      record.feq = feq;
+      record.order = feq;
+      CaptureControl(window, feq, record);
+    });
+    if (lookup == LabelLookup::kFound) {
       store.win2 = win;
       CaptureControl(window, feq, win);
       if (!SameRecord(win, store.win2)) store.win_file.Put();
-    } else {
-      win.description = DescriptionForLabel(label);
-      win.feq = feq;
-      win.order = feq;
-      CaptureControl(window, feq, win);
-      if (AddWithNewUid() != 0) break;
     }
   }
   return 0;

@@ -6,6 +6,7 @@
 #include "runtime/event/event_codes.h"
 #include "runtime/keyfile/errors.h"
 #include "twiqlib/bindings/message_box.h"
+#include "twiqlib/store/record_update.h"
 #include "twiqlib/store/thread_context.h"
 #include "twiqlib/store/warnings.h"
 #include "twiqlib/store/win_file.h"
@@ -51,6 +52,47 @@ uint8_t AddWithNewUid() {
     ShowMessageBox(box);
     return 0;
   }
+}
+
+LabelLookup FindOrAddByLabel(const std::function<void(WinRecord&)>& fill) {
+  constexpr int kTransactionWaitSeconds = 2;
+  StoreThreadContext& store = Store();
+  WinRecord& win = store.win;
+  kf::File& file = store.win_file;
+  const WinRecord key = win;
+  if (file.Get(kKeyProcedureMarkerLabel) == kf::kOk) return LabelLookup::kFound;
+  const bool own = file.Begin(kTransactionWaitSeconds) == kf::kOk;
+  if (!own && kf::ErrorCode() != kf::kTransactionActive) {
+    SaveFileError();
+    ShowWarning(kWarnTransactionFramingError, "Add", kFileLabel);
+    win = key;
+    return LabelLookup::kFailed;
+  }
+  // Another station may have added it since the look-up above; under the write lock the
+  // answer holds until the add.
+  win = key;
+  if (file.Get(kKeyProcedureMarkerLabel) == kf::kOk) {
+    if (own) file.Commit();
+    return LabelLookup::kFound;
+  }
+  ClearRecord(win);
+  fill(win);
+  win.procedure_name = key.procedure_name;
+  win.unique_marker = key.unique_marker;
+  win.control_label = key.control_label;
+  AddWithNewUid();
+  const bool added = kf::ErrorCode() == kf::kOk;
+  if (!own) return added ? LabelLookup::kAdded : LabelLookup::kFailed;
+  if (!added) {
+    file.Rollback();
+    return LabelLookup::kFailed;
+  }
+  if (file.Commit() != kf::kOk) {
+    SaveFileError();
+    ShowWarning(kWarnUpdateOperationError, kFileLabel);
+    return LabelLookup::kFailed;
+  }
+  return LabelLookup::kAdded;
 }
 
 }  // namespace twiq

@@ -7,8 +7,10 @@
 #define TWIQLIB_STORE_ADD_WITH_NEW_UID_H_
 
 #include <cstdint>
+#include <functional>
 
 #include "twiqlib/bindings/export.h"
+#include "twiqlib/store/win_record.h"
 
 namespace twiq {
 
@@ -24,6 +26,29 @@ namespace twiq {
 //
 // REQUIRES: WIN open on the calling thread (OpenSettingsFile). Returns 0 always.
 TWIQ_INTERNAL_API uint8_t AddWithNewUid();
+
+// What FindOrAddByLabel did.
+enum class LabelLookup {
+  kFound,   // the buffer holds the stored record
+  kAdded,   // the buffer holds the record as added, with its new UID
+  kFailed,  // nothing added (already reported); the buffer holds the record tried
+};
+
+// The record of one control and variant, created when it is missing: looks the record of the
+// procedure, marker and label in the WIN buffer up by the label key and, when there is none,
+// lets `fill` complete the buffer (every field but the UID; the three key fields are set
+// again afterwards) and adds it with AddWithNewUid.
+//
+// The look-up is repeated and the add made inside one write transaction (2 seconds' wait, as
+// the editor's writes), so two stations that both miss the record never both add one; the
+// later one finds the earlier one's. Inside a transaction the caller began, that one frames
+// the step. Where a file holds two records for one control, the first in the key's order is
+// the one found, as every reader finds it.
+//
+// Failures are reported: the transaction cannot begin (warning 34, action "Add"), the add
+// fails (as AddWithNewUid reports), the commit fails (warning 15).
+// REQUIRES: WIN open on the calling thread.
+TWIQ_INTERNAL_API LabelLookup FindOrAddByLabel(const std::function<void(WinRecord&)>& fill);
 
 }  // namespace twiq
 
