@@ -270,46 +270,6 @@ int File::ReplaceWith(std::string_view replacement) {
   return Publish(status);
 }
 
-int File::ReplaceWith(std::string_view replacement) {
-  Impl& f = *impl_;
-  Status status = f.RequireOpen();
-  if (status.ok() && f.txn != Impl::Txn::kNone) {
-    status = Status::Error(kTransactionActive, "end the transaction or stream first");
-  }
-  const std::string source(ClipText(replacement));
-  struct stat st = {};
-  if (status.ok()) status = RequireExisting(source, &st);
-  ShareLock source_lock;
-  if (status.ok()) status = source_lock.Acquire(source, ShareMode::Exclusive(), f.RecoverWait());
-  if (status.ok()) status = f.lock.Widen(ShareMode::Exclusive(), f.RecoverWait());
-  if (!status.ok()) return Publish(status);
-  const std::string name = f.open_name;
-  // The last connection's close merges the log into its file; a log left behind holds
-  // changes the file lacks (a write failed at the close), and the file is not whole without
-  // it. Such a replacement is refused, and such an old file is not dropped.
-  auto merged = [](const std::string& path) {
-    struct stat log = {};
-    return stat((path + "-wal").c_str(), &log) != 0 || log.st_size == 0;
-  };
-  if (!merged(source)) {
-    status = Status::Error(kDriverError, "the log of " + source + " was not merged into it");
-  }
-  if (status.ok()) {
-    f.db.Close();
-    if (!merged(name)) {
-      status = Status::Error(kDriverError, "the log of " + name + " could not be merged");
-    }
-  }
-  if (status.ok()) status = ReplaceFile(source, name);
-  if (status.ok()) {
-    source_lock.UnlinkAndRelease();
-  } else {
-    source_lock.Release();
-  }
-  f.CloseNow();
-  return Publish(status);
-}
-
 int File::SendOption(std::string_view option) {
   Impl& f = *impl_;
   const std::size_t equals = option.find('=');
