@@ -112,14 +112,6 @@ class File {
   // handle has either file open, 56 during a stream or transaction (the handle stays open in
   // both cases); after any other failure the old file is still in place and the handle closed.
   int ReplaceWith(std::string_view replacement);
-  // Puts the closed, complete file `replacement` (a name in the same folder) in the place of
-  // this open handle's file, and closes the handle. Every other holder is waited for (as
-  // SendOption("Recover=N") asked) and kept out while the replacement is synced, renamed over
-  // the file atomically and the folder synced: the name holds the old file or the new one,
-  // whole, at every instant, and nobody writes to the old one meanwhile. 32 while another
-  // handle has either file open, 56 during a stream or transaction (the handle stays open in
-  // both cases); after any other failure the old file is still in place and the handle closed.
-  int ReplaceWith(std::string_view replacement);
   // Driver options: "Recover=N" (N seconds, 0 to 3600) makes later opens,
   // creates and removes of this handle wait up to N seconds for a holder in a
   // conflicting mode instead of failing at once. 75 for anything else.

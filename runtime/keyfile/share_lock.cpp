@@ -199,42 +199,6 @@ Status ShareLock::Widen(ShareMode mode, std::chrono::milliseconds wait) {
   }
 }
 
-bool ShareLock::TakeUnderGate(ShareMode mode, int* err) {
-  // Held() sees only other descriptions' locks, so a holder widening its own is no conflict.
-  const bool conflict =
-      (mode.read && Held(fd_, kDenyingRead)) || (mode.write && Held(fd_, kDenyingWrite)) ||
-      (mode.deny_read && Held(fd_, kReading)) || (mode.deny_write && Held(fd_, kWriting));
-  if (conflict) return false;
-  *err = 0;
-  if (mode.read && *err == 0) *err = LockByte(fd_, kReading, F_RDLCK, F_OFD_SETLK);
-  if (mode.write && *err == 0) *err = LockByte(fd_, kWriting, F_RDLCK, F_OFD_SETLK);
-  if (mode.deny_read && *err == 0) *err = LockByte(fd_, kDenyingRead, F_RDLCK, F_OFD_SETLK);
-  if (mode.deny_write && *err == 0) *err = LockByte(fd_, kDenyingWrite, F_RDLCK, F_OFD_SETLK);
-  return true;
-}
-
-Status ShareLock::Widen(ShareMode mode, std::chrono::milliseconds wait) {
-  if (fd_ < 0) return Status::Error(kInvalidRequest, "no lock is held");
-  const auto start = std::chrono::steady_clock::now();
-  const auto deadline = start + wait;
-  while (true) {
-    if (!LockGate(std::max(deadline, start + kGateWait))) {
-      return Status::Error(kFileLocked, "the lock file " + lock_path_ + " stays busy");
-    }
-    int err = 0;
-    if (TakeUnderGate(mode, &err)) {
-      UnlockGate();
-      if (err != 0) return Status::Os(kDriverError, err, "cannot lock " + lock_path_);
-      return Status::Ok();
-    }
-    UnlockGate();
-    if (std::chrono::steady_clock::now() >= deadline) {
-      return Status::Error(kFileLocked, "another handle holds the file in a conflicting mode");
-    }
-    std::this_thread::sleep_for(kPollInterval);
-  }
-}
-
 void ShareLock::UnlinkAndRelease() {
   if (fd_ < 0) return;
   // Under the gate, so that no opener is between its link check and its locks.

@@ -65,11 +65,6 @@ class ShareLock {
   // Error 32 when another holder conflicts past `wait`; what was held is kept either way.
   // REQUIRES: held().
   Status Widen(ShareMode mode, std::chrono::milliseconds wait);
-  // Widens the sharing held to `mode` (exclusive, before the file is replaced), checking and
-  // taking the new bytes under the gate as Acquire does, so that nobody can slip in between.
-  // Error 32 when another holder conflicts past `wait`; what was held is kept either way.
-  // REQUIRES: held().
-  Status Widen(ShareMode mode, std::chrono::milliseconds wait);
   // Unlinks the sidecar file and releases. REQUIRES: held() in an exclusive mode.
   void UnlinkAndRelease();
   void Release();
@@ -79,9 +74,6 @@ class ShareLock {
   friend struct ShareLockRegistry;
 
   bool LockGate(std::chrono::steady_clock::time_point deadline);
-  // Under the gate: whether another holder conflicts with `mode`; if not, takes its bytes.
-  // Sets *err to the errno of a failed lock.
-  bool TakeUnderGate(ShareMode mode, int* err);
   // Under the gate: whether another holder conflicts with `mode`; if not, takes its bytes.
   // Sets *err to the errno of a failed lock.
   bool TakeUnderGate(ShareMode mode, int* err);
