@@ -46,7 +46,7 @@ for entry in twiqrt:runtime twiqlib:twiqlib; do
   library="$(find "$prefix" -name "lib$name.so")"
   nm -D --defined-only "$library" | awk '{print $3}' | sort > "$work/$name.exported"
   diff -u <(sort "$list") "$work/$name.exported" ||
-    fail "lib$name.so exports other symbols than ${entry#*:}/public_symbols.txt (+: exported, not listed)"
+    fail "lib$name.so exports other symbols than ${entry#*:}/public_symbols.txt (+: exported, not listed; after a deliberate change: bash cmake/public_symbols.sh BUILD > runtime/public_symbols.txt)"
 done
 
 # Every symbol a program needs is bound when it starts, not when first called.

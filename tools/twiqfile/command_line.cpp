@@ -60,7 +60,7 @@ EXAMPLES
     twiqfile import other.twiq flat.json
     twiqfile reset demo.twiq Main --marker FLAT --dry-run
 
-    The manual page twiqfile(1) has the same text.
+    The manual page twiqfile(1) describes every command in full.
 )";
 
 const OptionSpec* FindOption(std::span<const OptionSpec> options, const std::string& name) {
