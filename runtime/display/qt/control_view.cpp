@@ -15,6 +15,7 @@
 #include <algorithm>
 
 #include "runtime/display/qt/qt_cursors.h"
+#include "runtime/display/qt/stock_icons.h"
 #include "runtime/value/text.h"
 #include "runtime/window/definition_codes.h"
 #include "runtime/window/property_codes.h"
@@ -39,7 +40,9 @@ std::optional<double> Bound(const Properties& p, int code) {
 
 QIcon IconOf(const Properties& p) {
   const QString file = QString::fromStdString(Clip(Text(p, prop::kIcon)));
-  if (file.isEmpty() || !QFile::exists(file)) return QIcon();
+  if (file.isEmpty()) return QIcon();
+  // A missing file never fails a window: a common name gets the display's own picture.
+  if (!QFile::exists(file)) return StockIcon(file);
   return QIcon(file);
 }
 
