@@ -60,6 +60,8 @@ std::string_view DescribeError(int code) {
       return "Record changed by another station";
     case kDriverError:
       return "File driver error";
+    case kRecordDamaged:
+      return "Record damaged";
     case kBadFilter:
       return "Invalid filter expression";
     default:

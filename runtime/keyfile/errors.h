@@ -41,6 +41,9 @@ enum : int {
   kRecordChanged = 89,       // A watched record was changed by another station since read.
   kDriverError = 90,         // SQLite or the OS failed, or the file is not a keyed file of
                              // ours (damaged, truncated, foreign); DriverError() says why.
+  kRecordDamaged = 91,       // A stored record has the wrong length. A read in a sequence
+                             // steps past it (the next read goes on after it); DriverError()
+                             // names the record and the file.
   kBadFilter = 800,          // A view's filter expression does not parse or names an
                              // unbound name; DriverError() gives the reason and column.
 };

@@ -52,6 +52,32 @@ std::vector<KeyValue> KeyColumnValues(const Layout& layout, std::span<const std:
   return values;
 }
 
+// The key values of record `rowid` as its key columns hold them.
+Status StoredKey(Connection* db, const Layout& layout, int key, std::int64_t rowid,
+                 std::vector<KeyValue>* values) {
+  const KeyPlan& plan = layout.keys[static_cast<std::size_t>(key)];
+  std::string sql = "SELECT ";
+  for (std::size_t i = 0; i < plan.columns.size(); ++i) {
+    sql += (i > 0 ? ", " : "") + plan.columns[i];
+  }
+  sql += std::string(" FROM ") + kRecordsTable + " WHERE id = ?1";
+  Statement stmt;
+  KEYFILE_RETURN_IF_ERROR(db->Prepare(sql, &stmt));
+  stmt.BindInt(1, rowid);
+  const int rc = stmt.Step();
+  if (rc != SQLITE_ROW) return db->Error(rc == SQLITE_DONE ? SQLITE_CORRUPT : rc);
+  values->clear();
+  for (std::size_t i = 0; i < plan.columns.size(); ++i) {
+    const int column = static_cast<int>(i);
+    if (sqlite3_column_type(stmt.get(), column) == SQLITE_INTEGER) {
+      values->emplace_back(stmt.ColumnInt(column));
+    } else {
+      values->emplace_back(std::string(stmt.ColumnText(column)));
+    }
+  }
+  return Status::Ok();
+}
+
 bool ParseInt(std::string_view text, int* out) {
   text = ClipText(text);
   while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
@@ -115,11 +141,15 @@ std::string File::Impl::Password() const {
   return declaration->password ? std::string(ClipText(declaration->password->Get())) : "";
 }
 
+Status File::Impl::Damaged(const Row& row) const {
+  return Status::Error(kRecordDamaged, "record " + std::to_string(row.id) + " of " + open_name +
+                                           " has " + std::to_string(row.image.size()) +
+                                           " bytes, not " + std::to_string(record.size()) +
+                                           ": it is damaged and was skipped");
+}
+
 Status File::Impl::Load(const Row& row) {
-  if (row.image.size() != record.size()) {
-    return Status::Error(kDriverError, "record " + std::to_string(row.id) +
-                                           " has the wrong length: the file is damaged");
-  }
+  if (row.image.size() != record.size()) return Damaged(row);
   std::memcpy(record.data(), row.image.data(), record.size());
   has_current = true;
   current_id = row.id;
@@ -144,12 +174,15 @@ Status File::Impl::ReadFrom(int read_order, const std::vector<KeyValue>& fixed, 
       if (rows->rows.empty()) return Status::Error(kRecordNotAvailable, "no more records");
     }
     const Row& row = rows->rows[rows->next++];
-    if (row.image.size() != record.size()) {
-      return Status::Error(kDriverError, "record " + std::to_string(row.id) +
-                                             " has the wrong length: the file is damaged");
-    }
     from->kind = Anchor::Kind::kAfterRecord;
     from->rowid = row.id;
+    if (row.image.size() != record.size()) {
+      // Stepped past: its key comes from the stored key columns, not from the image.
+      if (read_order != kFileOrder) {
+        KEYFILE_RETURN_IF_ERROR(StoredKey(&db, layout, read_order, row.id, &from->values));
+      }
+      return Damaged(row);
+    }
     if (read_order != kFileOrder) ExtractKeyInto(layout, read_order, row.image, &from->values);
     if (accept && !accept(row)) continue;
     return Load(row);
@@ -283,12 +316,19 @@ int File::Get(int key) {
   Status status = f.RequireOpen();
   if (status.ok()) status = f.RequireKey(key);
   if (!status.ok()) return Publish(status);
-  status = FetchRows(&f.db, f.layout, key, ExtractKey(f.layout, key, f.record), Anchor(), true, 1,
-                     &f.scratch);
+  // The first of the records with that key, passing over damaged ones, so that a damaged
+  // record never hides a sound one with the same key.
+  constexpr int kCandidates = 16;
+  status = FetchRows(&f.db, f.layout, key, ExtractKey(f.layout, key, f.record), Anchor(), true,
+                     kCandidates, &f.scratch);
   if (status.ok() && f.scratch.empty()) {
     status = Status::Error(kRecordNotFound, "no record has that key");
   }
-  if (status.ok()) status = f.Load(f.scratch[0]);
+  if (status.ok()) {
+    std::size_t sound = 0;
+    while (sound < f.scratch.size() && f.scratch[sound].image.size() != f.record.size()) ++sound;
+    status = f.Load(f.scratch[sound < f.scratch.size() ? sound : 0]);
+  }
   return Publish(status);
 }
 

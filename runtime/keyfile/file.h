@@ -132,11 +132,14 @@ class File {
   int SetToValue(int key);
   // In file order (the order records were added): Next() reads the first.
   int SetFileOrder();
-  // Reads the next or previous record of the sequence. 33 at the end.
+  // Reads the next or previous record of the sequence. 33 at the end. 91 for a
+  // damaged record (wrong length): the buffer is unchanged and the sequence stands
+  // past it, so the following read goes on with the records after it.
   int Next();
   int Previous();
   // Reads the first record whose `key` equals the key value in the buffer
-  // (duplicates: the earliest added). 35 when none. The sequence is unchanged.
+  // (duplicates: the earliest added, passing over damaged ones). 35 when none;
+  // 91 when every record with that key is damaged. The sequence is unchanged.
   int Get(int key);
   // The current record's position in `key` (key values from the buffer and the
   // current record; at most 512 bytes), or in the sequence's order. Sets 75

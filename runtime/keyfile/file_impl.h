@@ -53,8 +53,10 @@ struct File::Impl {
   std::chrono::milliseconds RecoverWait() const { return std::chrono::seconds(recover_seconds); }
 
   // Makes `row` the current record: its image into the buffer, its blob, and
-  // the watch armed by Watch() if any. 90 when the image has the wrong length.
+  // the watch armed by Watch() if any. 91 when the image has the wrong length.
   Status Load(const Row& row);
+  // 91 for a record of the wrong length, naming it and the file.
+  Status Damaged(const Row& row) const;
   // Reads the next row of `order` from `anchor` (through `ahead`), loads it and
   // moves `anchor` past it. 33 at the end.
   Status ReadFrom(int order, const std::vector<KeyValue>& fixed, Anchor* anchor, ReadAhead* ahead,

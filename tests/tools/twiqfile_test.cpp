@@ -1,5 +1,6 @@
 // twiqfile run as a program over settings files written through the library.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <fstream>
 #include <string>
@@ -90,15 +91,31 @@ TEST_F(TwiqfileTest, CheckReportsProblems) {
   r = Sh("twiqfile check bad.twiq");
   EXPECT_EQ(r.status, 1);
   EXPECT_NE(r.out.find("bad.twiq: 1 record(s) with UID 0\n"), std::string::npos) << r.out;
-  EXPECT_NE(r.out.find("bad.twiq: duplicate originals: procedure MAIN, label WINDOW (UIDs 1, "
-                       "12)\n"),
+  EXPECT_NE(r.out.find("bad.twiq: duplicate originals: procedure MAIN, label WINDOW (UID 1 in "
+                       "use; not 12)\n"),
             std::string::npos)
       << r.out;
-  EXPECT_NE(r.out.find("duplicate records: procedure MAIN, marker FLAT, label ?ENTRY1 (UIDs 3, "
-                       "13)\n"),
+  EXPECT_NE(r.out.find("duplicate records: procedure MAIN, marker FLAT, label ?ENTRY1 (UID 3 in "
+                       "use; not 13)\n"),
             std::string::npos)
       << r.out;
   EXPECT_NE(r.out.find("bad.twiq: 8 records, 3 problems\n"), std::string::npos) << r.out;
+
+  // Damaged records (the wrong length) are each reported, and checking goes on after them.
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open((dir_ + "/bad.twiq").c_str(), &db), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(db, "UPDATE twiq_records SET image = x'00' WHERE id IN (2, 4)", nullptr,
+                         nullptr, nullptr),
+            SQLITE_OK);
+  sqlite3_close(db);
+  r = Sh("twiqfile check bad.twiq");
+  EXPECT_EQ(r.status, 1);
+  for (const char* damaged : {"record 2 of ", "record 4 of "}) {
+    EXPECT_NE(r.out.find(damaged), std::string::npos) << r.out;
+  }
+  EXPECT_NE(r.out.find("has 1 bytes, not 3069: it is damaged and was skipped"), std::string::npos)
+      << r.out;
+  EXPECT_NE(r.out.find("bad.twiq: 6 records, 5 problems\n"), std::string::npos) << r.out;
 }
 
 // Export one procedure's variants, import them elsewhere: new UIDs after the highest, the

@@ -122,7 +122,12 @@ int Check(const CommonOptions& options, std::ostream& out, std::ostream& err) {
   int64_t count = 0;
   f.file->SetFileOrder();
   int rc;
-  while ((rc = f.file->Next()) == kf::kOk) {
+  // A damaged record is reported and passed over; the records after it are still checked.
+  while ((rc = f.file->Next()) == kf::kOk || rc == kf::kRecordDamaged) {
+    if (rc == kf::kRecordDamaged) {
+      problems.push_back(kf::DriverError());
+      continue;
+    }
     ++count;
     by_uid[Number(f, "UID")].push_back(count);
     by_control[{kf::UpperText(Text(f, "PROCEDURENAME")), kf::UpperText(Text(f, "UNIQUEMARKER")),
@@ -141,7 +146,8 @@ int Check(const CommonOptions& options, std::ostream& out, std::ostream& err) {
     int64_t listed = 0;
     bool disorder = false;
     f.file->Set(static_cast<int>(k));
-    while ((rc = f.file->Next()) == kf::kOk) {
+    while ((rc = f.file->Next()) == kf::kOk || rc == kf::kRecordDamaged) {
+      if (rc == kf::kRecordDamaged) continue;  // reported above
       ++listed;
       if (!previous.empty()) {
         const int c = CompareByKey(d, key, previous, f.record);
@@ -171,14 +177,17 @@ int Check(const CommonOptions& options, std::ostream& out, std::ostream& err) {
   for (const auto& [control, uids] : by_control) {
     if (uids.size() < 2) continue;
     const auto& [procedure, marker, label] = control;
-    std::string list;
-    for (int64_t uid : uids) list += (list.empty() ? "" : ", ") + std::to_string(uid);
+    // The first in the key's order (the first added) is the one every reader and writer uses.
+    std::string list = std::to_string(uids[0]) + " in use; not ";
+    for (size_t i = 1; i < uids.size(); ++i) {
+      list += (i > 1 ? ", " : "") + std::to_string(uids[i]);
+    }
     if (marker == twiq::kOriginalMarker) {
       problems.push_back("duplicate originals: procedure " + procedure + ", label " + label +
-                         " (UIDs " + list + ")");
+                         " (UID " + list + ")");
     } else {
       problems.push_back("duplicate records: procedure " + procedure + ", marker " + marker +
-                         ", label " + label + " (UIDs " + list + ")");
+                         ", label " + label + " (UID " + list + ")");
     }
   }
 

@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <memory>
+#include <set>
 #include <string>
 
 #include "runtime/keyfile/errors.h"
@@ -12,6 +13,7 @@
 #include "twiqlib/engine/originals.h"
 #include "twiqlib/store/settings_file.h"
 #include "twiqlib/store/thread_context.h"
+#include "twiqlib/store/warnings.h"
 #include "twiqlib/store/win_file.h"
 #include "twiqlib/store/win_record.h"
 
@@ -95,24 +97,50 @@ void ApplyRecord(rt::Window& window, StoreThreadContext& store) {
   ApplyControl(window, feq);
 }
 
-void ApplyVariant(rt::Window& window, const Variant& variant, StoreThreadContext& store) {
+// Applies the variant's records in label order. Where the file holds two records for one
+// control, the first in the key's order is the one applied, as every look-up finds it. A damaged
+// record is skipped with one warning for the window; the others still apply. Returns the UIDs
+// of the records in use.
+std::set<uint32_t> ApplyVariant(rt::Window& window, const Variant& variant,
+                                StoreThreadContext& store) {
+  std::set<uint32_t> in_use;
   variant.StartKey(store.win);
   store.win_file.SetToValue(kKeyProcedureMarkerLabel);
-  while (store.win_file.Next() == kf::kOk && variant.Holds(store.win)) {
+  bool warned = false;
+  std::string previous_label;
+  bool first = true;
+  for (;;) {
+    const int rc = store.win_file.Next();
+    if (rc == kf::kRecordDamaged) {
+      if (!warned) ShowWarning(kWarnUnreadableRecord);
+      warned = true;
+      continue;
+    }
+    if (rc != kf::kOk || !variant.Holds(store.win)) break;
     if (store.win.control_label.IsBlank()) continue;
+    const std::string label = rt::Upper(store.win.control_label.Clipped());
+    if (!first && label == previous_label) continue;
+    first = false;
+    previous_label = label;
+    in_use.insert(store.win.uid);
     ApplyRecord(window, store);
   }
+  return in_use;
 }
 
 // Chains the customised controls in ascending order; returns the first of them (0: none).
-int SetTabOrder(rt::Window& window, const Variant& variant, StoreThreadContext& store) {
+int SetTabOrder(rt::Window& window, const Variant& variant, StoreThreadContext& store,
+                const std::set<uint32_t>& in_use) {
   variant.StartKey(store.win);
   store.win_file.SetToValue(kOrderKey);
   int first = 0;
   int previous = 0;
-  while (store.win_file.Next() == kf::kOk && variant.Holds(store.win)) {
+  for (;;) {
+    const int rc = store.win_file.Next();
+    if (rc == kf::kRecordDamaged) continue;  // reported by ApplyVariant
+    if (rc != kf::kOk || !variant.Holds(store.win)) break;
     const WinRecord& r = store.win;
-    if (r.feq == 0 || r.control_label.IsBlank()) continue;
+    if (r.feq == 0 || r.control_label.IsBlank() || in_use.count(r.uid) == 0) continue;
     // A record whose control is gone must not move whichever control took its number.
     const int feq = LiveFeq(window, r);
     if (feq == 0) continue;
@@ -143,8 +171,8 @@ void SetWindowControls(rt::Window& window, std::string_view marker, std::string_
   int first = 0;
   {
     ReadAhead batches(store.win_file);
-    ApplyVariant(window, variant, store);
-    first = SetTabOrder(window, variant, store);
+    const std::set<uint32_t> in_use = ApplyVariant(window, variant, store);
+    first = SetTabOrder(window, variant, store, in_use);
   }
   ReleaseSettingsFile(hold);
   // Focus and redisplay while painting is still held back, so the window paints once, with

@@ -61,7 +61,9 @@ FileError PeekKeptFileError() {
 
 std::string DescribeFileError(const FileError& error) {
   std::string description;
-  if (error.code == rt::keyfile::kDriverError || error.code == 100) {
+  // The driver's own message says more, and names the file and record, for these.
+  if (error.code == rt::keyfile::kDriverError || error.code == rt::keyfile::kRecordDamaged ||
+      error.code == 100) {
     description = rt::Clip(error.driver_message) + " (" + rt::Clip(error.driver_code) + ")";
   } else {
     description = rt::Clip(error.text) + " (" + std::to_string(error.code) + ")";

@@ -29,6 +29,7 @@ enum Warning : int32_t {
   kWarnKeyRebuildError = 3,       // A: file name; ends the program
   kWarnFileCreationError = 4,     // A: file name; ends the program
   kWarnCreatedFileOpenError = 5,  // A: file name; ends the program
+  kWarnUnreadableRecord = 7,      // a damaged record was skipped; the error names it
   kWarnRecordInsertError = 14,
   kWarnUpdateOperationError = 15,  // A: probable cause
   kWarnRecordUpdateError = 16,
