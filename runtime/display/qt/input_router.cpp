@@ -10,6 +10,8 @@
 #include "runtime/event/message.h"
 #include "runtime/event/os_window.h"
 #include "runtime/window/property_codes.h"
+#include "runtime/window/tab_chain.h"
+#include "runtime/window/window_registry.h"
 
 namespace rt::qt {
 namespace {
@@ -74,6 +76,8 @@ bool InputRouter::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::MouseButtonDblClick:
     case QEvent::MouseMove:
       return Mouse(w, static_cast<QMouseEvent*>(event));
+    case QEvent::ShortcutOverride:
+      return ShortcutOverride(w, static_cast<QKeyEvent*>(event));
     case QEvent::KeyPress:
       return Key(w, static_cast<QKeyEvent*>(event));
     case QEvent::KeyRelease:
@@ -162,6 +166,26 @@ bool InputRouter::Key(QWidget* w, QKeyEvent* e) {
     return true;
   }
   if (!command) SendText(text);
+  return true;
+}
+
+bool InputRouter::ShortcutOverride(QWidget* w, QKeyEvent* e) {
+  if (view_of_(w) == nullptr || qobject_cast<QMenuBar*>(w) != nullptr) return false;
+  std::shared_ptr<Window> focused = FindWindow(FocusedWindow());
+  if (!focused) return false;
+  const int keycode = KeyCodeOf(e->key(), e->modifiers());
+  const int base = keycode & key::kBaseMask;
+  const int mods = keycode & key::kModifierMask;
+  const bool letter =
+      (base >= key::kA && base < key::kA + 26) || (base >= key::k0 && base < key::k0 + 10);
+  bool runtimes = false;
+  if (mods == key::kAlt && letter) {
+    runtimes = MnemonicControl(*focused, static_cast<char>(base)) != 0;
+  } else if (base == key::kTab && (mods & ~key::kShift) == key::kCtrl) {
+    runtimes = SheetFor(*focused, focused->focus()) != 0;
+  }
+  if (!runtimes) return false;
+  e->accept();  // no shortcut: the key press comes as such
   return true;
 }
 

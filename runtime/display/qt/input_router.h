@@ -13,6 +13,9 @@
 //   Spin arrows and buttons with a Repeat property repeat while held (Delay first).
 // - Keys pressed in any runtime window become key messages (keymap.h) and typed characters
 //   for the window with the runtime's focus; menu bars keep their own keyboard navigation.
+//   Toolkit shortcuts (a tab bar's or group box's "&" letter, a menu bar's) act first, except
+//   for the keys the runtime's default handling gives a meaning in the focused window: Alt
+//   plus the "&" letter of one of its controls, and Ctrl+Tab where it has a sheet.
 //   Wheel and context-menu events of client areas are swallowed.
 //
 // GUI thread only.
@@ -46,6 +49,7 @@ class InputRouter : public QObject {
  private:
   bool Mouse(QWidget* w, QMouseEvent* e);
   bool Key(QWidget* w, QKeyEvent* e);
+  bool ShortcutOverride(QWidget* w, QKeyEvent* e);
   void StartRepeat(int delay_ms, int repeat_ms, std::function<void()> action);
   void StopRepeat();
 

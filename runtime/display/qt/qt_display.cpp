@@ -280,7 +280,15 @@ void QtDisplay::Impl::Sync(WindowRef ref) {
     std::lock_guard lock(stats_mu_);
     frames_[ref].push_back(controls);
   }
-  if (e.view->is_frame() && e.view->shown() != was_frame_shown) RehostChildren();
+  if (e.view->is_frame() && e.view->shown() != was_frame_shown) {
+    RehostChildren();
+    // The frame's child area filters the application's keys to switch windows on Ctrl+Tab;
+    // the runtime's input comes first (Ctrl+Tab turns a sheet), so it filters again in front.
+    QTimer::singleShot(0, input_.get(), [this] {
+      qApp->removeEventFilter(input_.get());
+      qApp->installEventFilter(input_.get());
+    });
+  }
   // A standard arrangement chosen from the window's menu: performed once, then taken.
   const std::string arrangement = Clip(qt::Text(state.properties, prop::kLastFrameAction));
   if (!arrangement.empty()) {

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <thread>
 
+#include "runtime/event/os_window.h"
 #include "runtime/value/text.h"
 #include "runtime/window/definition.h"
 #include "runtime/window/definition_codes.h"
@@ -215,6 +216,54 @@ TEST_F(FrameTest, ChildrenOpenApartAndCascadeAndTileKeepThemUsable) {
         Settle();
         ExpectUsable(frame, children, "after Tile");
         KeepScreenshot(*display_, frame, "frame_after_tile.png");
+      });
+}
+
+// Keys reach a child window of the frame as they reach a window of its own: Ctrl+Tab turns
+// the child's sheet (the frame's child area does not take it to switch windows), Alt and a
+// tab's letter shows that tab, Tab moves within the shown page.
+TEST_F(FrameTest, KeysTurnTheSheetOfAChildWindow) {
+  Run(
+      [&] {
+        Status st;
+        auto frame = BuildWindow(twiqdemo::FrameDefinition(), CurrentThread(), {}, &st);
+        ASSERT_TRUE(frame) << st.message();
+        Loop(frame, [&] {
+          if (Event() != event::kAccepted || Field() != twiqdemo::kFrameTwiqItem) return;
+          Start([] {
+            auto w = PixelWindow("Sheets", 300, 200);
+            w->Set(0, prop::kMdiChild, 1);
+            Add(*w, 1, ControlType::kSheet, 10, 10, 280, 150);
+            Add(*w, 2, ControlType::kTab, 0, 0, 0, 0, 1);
+            w->Set(2, prop::kText, "&First");
+            Add(*w, 3, ControlType::kEntry, 20, 40, 100, 20, 2);
+            Add(*w, 4, ControlType::kTab, 0, 0, 0, 0, 1);
+            w->Set(4, prop::kText, "&Second");
+            Add(*w, 5, ControlType::kEntry, 20, 40, 100, 20, 4);
+            Add(*w, 6, ControlType::kButton, 10, 170, 80, 24);
+            w->Set(6, prop::kText, "Close");
+            Loop(w);
+          });
+        });
+      },
+      [&] {
+        const WindowRef frame = WaitForWindow("Frame$AppFrame");
+        ASSERT_TRUE(user_->ChooseMenuItem(frame, twiqdemo::kFrameTwiqItem).ok());
+        const WindowRef child = WaitForWindow("Sheets");
+        std::shared_ptr<Window> w = FindWindow(child);
+        EXPECT_EQ(w->focus(), 1);
+        const struct {
+          const char* key;
+          int tab;
+          int focus;
+        } kSteps[] = {{"Ctrl+Tab", 2, 1}, {"Tab", 2, 5},      {"Ctrl+Shift+Tab", 1, 3},
+                      {"Alt+S", 2, 5},    {"Ctrl+Tab", 1, 3}, {"Tab", 1, 6}};
+        for (const auto& step : kSteps) {
+          ASSERT_TRUE(user_->Key(step.key).ok()) << step.key;
+          Settle();
+          EXPECT_EQ(w->Choice(1), step.tab) << step.key;
+          EXPECT_EQ(w->focus(), step.focus) << step.key << " focused window " << FocusedWindow() << " child " << child;
+        }
       });
 }
 
