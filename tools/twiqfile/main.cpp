@@ -11,6 +11,7 @@
 #include "tools/twiqfile/command_line.h"
 #include "tools/twiqfile/commands.h"
 #include "tools/twiqfile/settings_access.h"
+#include "tools/twiqfile/upgrade_command.h"
 
 namespace twiqfile {
 namespace {
@@ -148,6 +149,8 @@ are removed only with --originals (the library records them again at the window'
 opening). With --dry-run the records are listed as `list` shows them and nothing changes.
 )",
      .run = RunReset},
+    UpgradeCommand(),
+    ProtectCommand(),
 };
 
 }  // namespace
