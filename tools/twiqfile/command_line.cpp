@@ -25,7 +25,7 @@ constexpr OptionSpec kGlobalOptions[] = {
 };
 
 constexpr const char* kToolDescription = R"(NAME
-    twiqfile - inspect, check, list, export, import and reset Twiq settings files
+    twiqfile - list, check, export, import, reset and convert Twiq settings files
 
 SYNOPSIS
     twiqfile [--password-file FILE] COMMAND FILE [ARGUMENTS] [OPTIONS]
