@@ -179,6 +179,21 @@ Status QtUser::Activate(WindowRef ref) {
   });
 }
 
+Status QtUser::Minimize(WindowRef ref) {
+  return OnShownWindow(ref, [&](qt::WindowView& v) {
+    v.outer()->showMinimized();
+    return Status::Ok();
+  });
+}
+
+Status QtUser::ShownRect(WindowRef ref, Rect* out) {
+  return OnShownWindow(ref, [&](qt::WindowView& v) {
+    const QRect g = v.outer()->geometry();
+    *out = Rect{g.x(), g.y(), g.width(), g.height()};
+    return Status::Ok();
+  });
+}
+
 Status QtUser::LeaveApplication() {
   return display_.impl().CallGui([&] { display_.impl().ApplicationDeactivated(); }) ? Status::Ok()
                                                                                     : kNotRunning;

@@ -46,6 +46,11 @@ class QtUser {
   Status Type(std::string_view text);
   // The window manager activates window `ref`.
   Status Activate(WindowRef ref);
+  // The user minimises window `ref` (its title bar's button).
+  Status Minimize(WindowRef ref);
+  // Where window `ref` stands as shown: its outer widget's position (for a child, in the
+  // frame's child area) and outer size; minimised children included.
+  Status ShownRect(WindowRef ref, Rect* out);
   // Another application takes the focus.
   Status LeaveApplication();
   // Chooses menu item `feq` of window `ref`'s menu bar.

@@ -317,6 +317,9 @@ void WindowView::Rehost() {
 
 void WindowView::ApplyGeometry(const Rect& r) {
   if (r == applied_rect_) return;
+  // A minimised child is its title bar alone, where the frame put it; it takes the model's
+  // geometry again when restored.
+  if (Minimised()) return;
   applied_rect_ = r;
   const QSize client(static_cast<int>(std::max<int64_t>(0, r.width)),
                      static_cast<int>(std::max<int64_t>(0, r.height)));
@@ -340,6 +343,7 @@ void WindowView::ApplyGeometry(const Rect& r) {
 }
 
 void WindowView::ApplyLimits() {
+  if (Minimised()) return;
   QWidget* out = outer();
   if (!Flag(state_.properties, prop::kResizable)) {
     out->setFixedSize(out->size());
@@ -501,8 +505,11 @@ void WindowView::HideFocus() {
   if (focus_ring_) focus_ring_->hide();
 }
 
+bool WindowView::Minimised() const { return sub_ && sub_->isMinimized(); }
+
 void WindowView::ReportGeometry() {
-  if (applying_ || !shown_) return;
+  // A minimised child keeps its place and size in the model for when it is restored.
+  if (applying_ || !shown_ || Minimised()) return;
   QWidget* out = outer();
   const Rect now{out->x(), out->y(), client_->width(), client_->height()};
   if (now == applied_rect_) return;
@@ -528,6 +535,14 @@ bool WindowView::eventFilter(QObject* watched, QEvent* event) {
       break;
     case QEvent::WindowActivate:
       if (watched == shell_ && !sub_ && !applying_) host_.Activated(ref_);
+      break;
+    case QEvent::WindowStateChange:
+      if (sub_ && watched == sub_ && !Minimised() && !sub_->isMaximized()) {
+        // Restored: back to the model's geometry and the user's limits.
+        applied_rect_ = Rect{-1, -1, -1, -1};
+        ApplyGeometry(state_.rect);
+        ApplyLimits();
+      }
       break;
     default:
       break;

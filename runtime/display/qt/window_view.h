@@ -108,6 +108,8 @@ class WindowView : public QObject {
   // client size plus the frame, menu bar and status bar around the client area.
   void ApplyLimits();
   void ReportGeometry();
+  // A child window minimised in the frame's child area.
+  bool Minimised() const;
 
   const WindowRef ref_;
   ViewHost& host_;

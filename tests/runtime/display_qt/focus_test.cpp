@@ -216,6 +216,25 @@ TEST_F(FrameTest, ChildrenOpenApartAndCascadeAndTileKeepThemUsable) {
         Settle();
         ExpectUsable(frame, children, "after Tile");
         KeepScreenshot(*display_, frame, "frame_after_tile.png");
+
+        // Arrange Icons lines the minimised children up along the bottom, left to right.
+        ASSERT_TRUE(user_->Minimize(children[0]).ok());
+        ASSERT_TRUE(user_->Minimize(children[2]).ok());
+        Settle();
+        ASSERT_TRUE(user_->ChooseMenuItem(frame, ItemOf(frame, "&Arrange Icons")).ok());
+        Settle();
+        KeepScreenshot(*display_, frame, "frame_after_arrange_icons.png");
+        const Rect area = FindWindow(frame)->PixelRect(0);
+        Rect a, b;
+        ASSERT_TRUE(user_->ShownRect(children[0], &a).ok());
+        ASSERT_TRUE(user_->ShownRect(children[2], &b).ok());
+        EXPECT_EQ(a.x, 0);
+        EXPECT_GE(b.x, a.x + a.width);
+        EXPECT_EQ(a.y, b.y);
+        EXPECT_GT(a.y, area.height / 2);
+        EXPECT_LE(a.y + a.height, area.height);
+        // Minimised children keep their size in the model, for when they are restored.
+        EXPECT_GE(FindWindow(children[0])->PixelRect(0).width, kMinimumWidth);
       });
 }
 
@@ -262,7 +281,8 @@ TEST_F(FrameTest, KeysTurnTheSheetOfAChildWindow) {
           ASSERT_TRUE(user_->Key(step.key).ok()) << step.key;
           Settle();
           EXPECT_EQ(w->Choice(1), step.tab) << step.key;
-          EXPECT_EQ(w->focus(), step.focus) << step.key << " focused window " << FocusedWindow() << " child " << child;
+          EXPECT_EQ(w->focus(), step.focus)
+              << step.key << " focused window " << FocusedWindow() << " child " << child;
         }
       });
 }
