@@ -63,7 +63,7 @@ struct PageState {
   bool skip_start_row = false;  // the fill starts from a row already on the page
   int reload_mode = 0;          // next ReloadPage: 1 view's record, 2 keep, 3 top, 4 end
   int locate_mode = 0;          // next LocateRow: 2 key value, 3 record in the buffer (1 = 3)
-  FixedString<1024> saved_position;
+  std::string saved_position;   // a view position (at most 1024 bytes); empty when none
   bool initialised = false;
   FixedString<80> saved_procedure;
   FixedString<80> saved_marker;
@@ -76,6 +76,7 @@ struct PageState {
 
 // The list rows as a display reads them, published by the engine whenever the page changes
 // (the page queue itself belongs to the browser's thread).
+// A copy of the rows is kept and their texts made only when a display asks for a cell.
 class TWIQ_INTERNAL_API PageListSource : public rt::ListSource {
  public:
   int RowCount() const override;
@@ -84,7 +85,7 @@ class TWIQ_INTERNAL_API PageListSource : public rt::ListSource {
 
  private:
   mutable std::mutex mu_;
-  std::vector<std::array<std::string, 4>> rows_;
+  std::vector<BrowseRow> rows_;
 };
 
 // The browser's controls, by field number.

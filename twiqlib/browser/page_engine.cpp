@@ -77,7 +77,12 @@ void OpenView(BrowseState& s, bool filter_failed) {
   if (s.view->Open() != kf::kOk) ShowWarning(kWarnViewOpenError);
 }
 
-bool SetFilter(BrowseState& s) { return s.view->SetFilter(kBrowseFilter) != kf::kOk; }
+// Sets the view's filter; true when it was refused. The filter text never changes, so once
+// set it is kept (a refused one is refused again by the next open, which warns then).
+bool SetFilter(BrowseState& s) {
+  if (s.view->filter() == kBrowseFilter) return false;
+  return s.view->SetFilter(kBrowseFilter) != kf::kOk;
+}
 
 // Sets the key fields of the WIN buffer to the browsed procedure and marker.
 void BufferVariant(BrowseState& s) {
@@ -89,6 +94,13 @@ std::string Upper(std::string_view text) {
   std::string out(text);
   for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   return out;
+}
+
+// Whether a row's position is `position` (positions never end with a space).
+bool SamePosition(const FixedString<1024>& row, std::string_view position) {
+  const std::string_view text = row.View();
+  return position.size() <= text.size() && text.substr(0, position.size()) == position &&
+         (position.size() == text.size() || text[position.size()] == ' ');
 }
 
 char UpperChar(int c) { return static_cast<char>(std::toupper(c & 0xFF)); }
@@ -114,19 +126,25 @@ int PageListSource::RowCount() const {
 
 std::string PageListSource::Cell(int row, int column) const {
   std::lock_guard lock(mu_);
-  if (row < 1 || row > static_cast<int>(rows_.size()) || column < 0 || column > 3) return "";
-  return rows_[static_cast<size_t>(row - 1)][static_cast<size_t>(column)];
+  if (row < 1 || row > static_cast<int>(rows_.size())) return "";
+  const BrowseRow& r = rows_[static_cast<size_t>(row - 1)];
+  switch (column) {
+    case 0:
+      return r.control_label.str();
+    case 1:
+      return r.description.str();
+    case 2:
+      return r.type_name.str();
+    case 3:
+      return std::string(r.control_text.Clipped().substr(0, 255));
+    default:
+      return "";
+  }
 }
 
 void PageListSource::Publish(const rt::Queue<BrowseRow>& page) {
-  std::vector<std::array<std::string, 4>> rows;
-  rows.reserve(static_cast<size_t>(page.Count()));
-  for (const BrowseRow& r : page) {
-    rows.push_back({r.control_label.str(), r.description.str(), r.type_name.str(),
-                    std::string(r.control_text.Clipped().substr(0, 255))});
-  }
   std::lock_guard lock(mu_);
-  rows_ = std::move(rows);
+  rows_.assign(page.begin(), page.end());
 }
 
 void RecordToRow(BrowseState& s) {
@@ -172,7 +190,6 @@ void FillRows(BrowseState& s) {
   // The driver fetches what is still wanted in one go (the start row too, when it is re-read).
   s.view->SetReadAhead(std::min(ps.rows_to_fill + (ps.skip_start_row ? 1 : 0), 1000));
   const int visible = VisibleRows(s);
-  bool changed = false;
   while (ps.rows_to_fill > 0) {
     bool failed = false;
     if (!ReadView(s, ps.fill_forward, &failed)) {
@@ -194,12 +211,10 @@ void FillRows(BrowseState& s) {
       } else {
         s.page.InsertAt(1);
       }
-      changed = true;
     }
     --ps.rows_to_fill;
   }
   if (ps.rows_to_fill == 0) ps.add_rows = true;
-  if (changed) PublishRows(s);
 }
 
 void ResetView(BrowseState& s) {
@@ -221,33 +236,33 @@ void ReloadPage(BrowseState& s) {
   int mode = ps.reload_mode;
   if (mode == kFromViewRecord) {
     ps.saved_position = s.view->Position();
-    s.view->Reset(ps.saved_position.Clipped());
+    s.view->Reset(ps.saved_position);
     mode = kFromTop;
   } else if (!s.page.empty()) {
     FetchCurrent(s);
-    ps.saved_position = s.page.buffer().position.View();
+    ps.saved_position = std::string(s.page.buffer().position.Clipped());
     s.view->Reset(s.page.At(1).position.Clipped());
     mode = kKeepRow;
   } else {
-    ps.saved_position.Clear();
+    ps.saved_position.clear();
     ResetView(s);
   }
   s.page.Free();
   ps.rows_to_fill = VisibleRows(s);
   ps.fill_forward = mode != kFromEnd;
   FillRows(s);
-  if (!ps.saved_position.IsBlank() && ps.rows_to_fill > 0) {
+  if (!ps.saved_position.empty() && ps.rows_to_fill > 0) {
     if (s.page.empty()) ResetView(s);
     ps.fill_forward = mode == kFromEnd;
     FillRows(s);
   }
   if (!s.page.empty()) {
-    if (ps.saved_position.IsBlank()) {
+    if (ps.saved_position.empty()) {
       ps.current_row = mode == kFromEnd ? RowCount(s) : 1;
     } else {
       ps.current_row = RowCount(s);
       for (int32_t i = 1; i <= RowCount(s); ++i) {
-        if (s.page.At(i).position == ps.saved_position) {
+        if (SamePosition(s.page.At(i).position, ps.saved_position)) {
           ps.current_row = i;
           break;
         }
@@ -398,13 +413,13 @@ void HandleScroll(BrowseState& s, int code) {
       ps.rows_to_fill = VisibleRows(s);
       ps.fill_forward = top;
       FillRows(s);
-      PublishRows(s);
       ps.current_row = top ? std::min<int32_t>(1, RowCount(s)) : RowCount(s);
       break;
     }
     default:
       return;
   }
+  PublishRows(s);
   SetSelectedRow(s);
   PostNewSelectionOnce(s);
 }
