@@ -59,9 +59,8 @@ struct Image {
   }
 };
 
-// The colour of the ring the display draws around the control that has the focus (buttons,
-// check boxes, radios, lists, drop lists, sheets), as a runtime colour value (red lowest), and
-// its width in pixels, inside the control's rectangle.
+// The colour of the ring the display draws around the control that has the focus, as a
+// runtime colour value (red lowest), and its width in pixels, inside the control's rectangle.
 inline constexpr int64_t kFocusRingColour = 0xCC6622;  // red 22h, green 66h, blue CCh
 inline constexpr int kFocusRingWidth = 2;
 

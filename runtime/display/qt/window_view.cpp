@@ -61,22 +61,6 @@ class FocusRing : public QWidget {
   }
 };
 
-// Kinds whose focus the ring shows; text controls show theirs by the text cursor.
-bool ShowsFocusRing(ControlType t) {
-  switch (t) {
-    case ControlType::kButton:
-    case ControlType::kCheck:
-    case ControlType::kRadio:
-    case ControlType::kList:
-    case ControlType::kDropList:
-    case ControlType::kSheet:
-    case ControlType::kCustom:
-      return true;
-    default:
-      return false;
-  }
-}
-
 // Parents before what they hold, otherwise by field equate: the stacking order of widgets
 // (later is above), so a container never hides its controls.
 std::vector<int> StackingOrder(const WindowState& s) {
@@ -479,7 +463,7 @@ void WindowView::ShowFocus(int feq) {
   ControlView* v = Control(feq);
   QWidget* target = v && v->widget() && v->widget()->isVisible() ? v->widget() : client_;
   target->setFocus(Qt::OtherFocusReason);
-  if (target == client_ || !ShowsFocusRing(v->type())) {
+  if (target == client_) {
     HideFocus();
     return;
   }

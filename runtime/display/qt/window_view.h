@@ -83,8 +83,7 @@ class WindowView : public QObject {
   QString status_text() const;
 
   // Gives the user's focus to the window and Qt's focus to control `feq` (0: the client area),
-  // and draws the focus ring (qt_display.h: kFocusRingColour) around a button, check box,
-  // radio, list, drop list or sheet that has it.
+  // and draws the focus ring (qt_display.h: kFocusRingColour) around it.
   void ShowFocus(int feq);
   // Removes the focus ring: the window no longer has the user's focus.
   void HideFocus();

@@ -44,6 +44,7 @@ const RingCase kRingCases[] = {
     {"Button", ControlType::kButton},
     {"Check", ControlType::kCheck},
     {"List", ControlType::kList},
+    {"Entry", ControlType::kEntry},
 };
 
 class FocusRingTest : public QtDisplayTest, public ::testing::WithParamInterface<RingCase> {};
