@@ -4,7 +4,7 @@
 #   1. choose "&Twiq" from the frame's menu bar, then "Flat" and "&Select" in Select Mode;
 #   2. in the Control Window press Ctrl+Alt+D (edit mode), drag the "Test" button 30 pixels
 #      right and 20 down, press Esc (edit mode ends);
-#   3. close the window with OK, open it again as in 1;
+#   3. close the window with OK, open it again by the keyboard alone (Down, Return);
 #   4. check the move: in the settings file (twiqfile dump: the FLAT record of ?BUTTON3:2) and
 #      in screenshots of the frame before and after (the button's old place has changed).
 #
@@ -88,18 +88,27 @@ click_at() {  # window id, x, y (pixels of its client area)
 frame="$(find_window '^Application$')" || fail "the frame did not open (see $out/twiqdemo.log)"
 xdotool windowfocus --sync "$frame"
 
-open_flat_control_window() {
+open_flat_control_window() {  # "mouse" or "keys": how Flat is chosen and selected
   xdotool windowfocus --sync "$frame"
   xdotool key --clearmodifiers alt+t  # the "&Twiq" item of the menu bar
   local select
   select="$(find_window '^twiqrt:SelectMode\$Window$')" || fail "Select Mode did not open"
-  # ?FLAT at (18, 30) size (120, 10); ?SELECT at (56, 96) size (48, 14), dialog units.
-  click_at "$select" "$(px_x 78)" "$(px_y 35)"
-  click_at "$select" "$(px_x 80)" "$(px_y 103)"
+  if [ "$1" = keys ]; then
+    # The focus is on the chosen radio (Original): Down chooses Flat, Return presses the
+    # default button "&Select".
+    sleep 0.5
+    xdotool key --clearmodifiers Down
+    sleep 0.3
+    xdotool key --clearmodifiers Return
+  else
+    # ?FLAT at (18, 30) size (120, 10); ?SELECT at (56, 96) size (48, 14), dialog units.
+    click_at "$select" "$(px_x 78)" "$(px_y 35)"
+    click_at "$select" "$(px_x 80)" "$(px_y 103)"
+  fi
   find_window '^twiqrt:Main\$Window$' || fail "the Control Window did not open"
 }
 
-control="$(open_flat_control_window)"
+control="$(open_flat_control_window mouse)"
 sleep 0.5
 import -window "$frame" "$out/before.png"
 
@@ -127,7 +136,7 @@ sleep 1
 # Close with OK (?OKBUTTON at (212, 208) size (50, 14)) and open it again.
 click_at "$control" "$(px_x 237)" "$(px_y 215)"
 sleep 0.5
-control="$(open_flat_control_window)"
+control="$(open_flat_control_window keys)"
 sleep 0.5
 import -window "$frame" "$out/after.png"
 
