@@ -256,7 +256,8 @@ void ControlListWindow::ResetList() {
                "Do you want to continue?")) {
     return;
   }
-  RemoveVariantSettings(marker_, procedure_);
+  // When nothing could be removed the user has been told, and the list stays open.
+  if (!RemoveVariantSettings(marker_, procedure_)) return;
   MessageBoxRequest done;
   done.text = "Completed.|Please exit Twiq mode and reopen window.";
   done.caption = "Twiq";
