@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -175,6 +176,29 @@ TEST_F(TwiqfileAdminTest, ResetRemovesOneVariant) {
               std::string(c.uids_after) + "\n");
   }
   EXPECT_EQ(Sh("twiqfile check s.twiq").status, 0);
+}
+
+// A file of the oldest layout (its records are the current layout's first 3021 bytes) is
+// reset in its own layout, untouched otherwise.
+TEST_F(TwiqfileAdminTest, ResetOfAFileOfTheOldestLayout) {
+  SettingsFileNameVariable()->Set(Path("old.twiq"));
+  SettingsPasswordVariable()->Set("");
+  {
+    kf::File file(Win001Declaration());
+    Win001Record buffer;
+    file.Bind({reinterpret_cast<std::byte*>(&buffer), sizeof buffer});
+    ASSERT_EQ(file.Create(), 0);
+    ASSERT_EQ(file.Open(kf::kModeShared), 0);
+    for (const WinRecord& r : Sample()) {
+      std::memcpy(static_cast<void*>(&buffer), &r, sizeof buffer);
+      ASSERT_EQ(file.Add(), 0);
+    }
+  }
+  ToolRun r = Sh("twiqfile reset old.twiq Main --marker FLAT && twiqfile check old.twiq");
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.out.find("removed 2 records"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("older 3021-byte layout"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("old.twiq: 3 records, 0 problems"), std::string::npos) << r.out;
 }
 
 TEST_F(TwiqfileAdminTest, ResetOfAProtectedFileWithAPasswordFile) {

@@ -49,7 +49,7 @@ int Reset(const CommonOptions& options, const ResetRequest& request, std::ostrea
   OpenedFile f;
   std::string message;
   const int mode = request.dry_run ? kModeReadShared : kf::kModeShared;
-  if (!OpenSettings(options.file, options.password, mode, request.dry_run, f, message)) {
+  if (!OpenSettings(options.file, options.password, mode, true, f, message)) {
     err << "twiqfile: " << message << "\n";
     return kExitCannotOpen;
   }
