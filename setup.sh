@@ -30,10 +30,13 @@ install_missing() {
 
 jobs="${JOBS:-$(nproc)}"
 
-configure_and_build() {  # dir, extra cmake args...
+configure_and_build() {  # dir, extra cmake args... [-- targets...]
   local dir="$1"; shift
-  cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
-  cmake --build "$dir" -j "$jobs"
+  local args=() targets=()
+  while [ "$#" -gt 0 ] && [ "$1" != "--" ]; do args+=("$1"); shift; done
+  [ "$#" -gt 0 ] && shift && targets=(--target "$@")
+  cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo "${args[@]}" >/dev/null
+  cmake --build "$dir" -j "$jobs" "${targets[@]}"
 }
 
 # The programs without the tests and benchmarks: what the demo runs and what is installed.
@@ -43,7 +46,7 @@ what="${1:-demo}"
 case "$what" in
   demo)
     install_missing
-    configure_and_build build "${programs_only[@]}"
+    configure_and_build build "${programs_only[@]}" -- twiqdemo twiqfile
     exec ./twiqdemo/run-demo build
     ;;
   build)
