@@ -4,6 +4,7 @@
 #include <unordered_map>
 
 #include "runtime/value/text.h"
+#include "runtime/window/definition_codes.h"
 #include "runtime/window/handles.h"
 #include "runtime/window/list_layout.h"
 #include "runtime/window/property_codes.h"
@@ -63,6 +64,34 @@ struct Window::ControlData {
     return v ? v->AsText() : std::string();
   }
 };
+
+namespace {
+
+// A list or drop list bound to a variable keeps its selected row and its contents together:
+// choosing a row gives the contents that row's choice value (or its text), and DISPLAY selects
+// the row whose value is the variable's. Combos keep the text typed into them.
+template <class Control>
+bool RowsFollowContents(const Control& c) {
+  return c.var.bound() && (c.type == ControlType::kList || c.type == ControlType::kDropList);
+}
+
+template <class Control>
+Value RowValue(const Control& c, int row) {
+  if (const Value* v = c.Prop(prop::kChoiceValue, row)) return *v;
+  return Value(c.list ? c.list->Cell(row, 0) : std::string());
+}
+
+template <class Control>
+int RowOfContents(const Control& c) {
+  const int rows = c.list ? c.list->RowCount() : 0;
+  const std::string wanted = c.contents.AsText();
+  for (int row = 1; row <= rows; ++row) {
+    if (ClipEquals(RowValue(c, row).AsText(), wanted)) return row;
+  }
+  return 0;
+}
+
+}  // namespace
 
 Window::Window(WindowRef ref, int owner_thread, std::string label)
     : ref_(ref),
@@ -476,6 +505,9 @@ Status Window::SetLocked(int feq, int code, const Value& value, int index) {
     case prop::kFocus:
     case prop::kVisibleRows:
       return Status::Ok();  // derived: writes are ignored
+    case prop::kSelectedRow:
+      if (RowsFollowContents(*c) && n > 0) c->contents = RowValue(*c, static_cast<int>(n));
+      break;
     default:
       break;
   }
@@ -509,7 +541,9 @@ std::vector<int> Window::TabChain() const {
 }
 
 void Window::DisplayLocked(ControlData& c) {
-  if (c.var.bound()) c.contents = c.var.Get();
+  if (!c.var.bound()) return;
+  c.contents = c.var.Get();
+  if (RowsFollowContents(c)) c.props[PropKey(prop::kSelectedRow, 0)] = Value(RowOfContents(c));
 }
 
 void Window::UpdateLocked(ControlData& c) {

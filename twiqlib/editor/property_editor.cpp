@@ -250,6 +250,9 @@ void UpdateScreenControlProperties(int feq, rt::Window& host, std::string_view l
   if (rt::KeyCode() == rt::key::kMouseRight) rt::SetKeyCode(0);
   if (LoadEditorRecord(s)) {
     ReadLivePosition(host, feq, Store().win);
+    // The window's own position and size are never applied from its record, so taking them
+    // from the live window is no change of the user's: Cancel does not ask about it.
+    if (feq == 0) ReadLivePosition(host, feq, s.saved);
     if (OpenEditorWindow(s)) {
       FillForm(s);
       EventLoop(s);
