@@ -9,6 +9,7 @@
 #include "runtime/event/keycodes.h"
 #include "runtime/event/message.h"
 #include "runtime/event/os_window.h"
+#include "runtime/window/definition_codes.h"
 #include "runtime/window/property_codes.h"
 #include "runtime/window/tab_chain.h"
 #include "runtime/window/window_registry.h"
@@ -57,6 +58,20 @@ void SendText(const QString& text) {
   }
 }
 
+// Keys the frame's child area switches its windows by: Ctrl itself and Ctrl+Tab in a window
+// without a sheet (where Ctrl+Tab has no meaning of the runtime's). The runtime has no
+// keycode for Ctrl alone.
+bool ForFrame(const QKeyEvent* e) {
+  if (e->key() == Qt::Key_Control) return true;
+  if ((e->key() != Qt::Key_Tab && e->key() != Qt::Key_Backtab) ||
+      !(e->modifiers() & Qt::ControlModifier)) {
+    return false;
+  }
+  std::shared_ptr<Window> focused = FindWindow(FocusedWindow());
+  return focused && focused->Get(0, prop::kMdiChild).AsInt() != 0 &&
+         SheetFor(*focused, focused->focus()) == 0;
+}
+
 }  // namespace
 
 InputRouter::InputRouter(ViewOf view_of, TabChosen tab_chosen)
@@ -79,8 +94,10 @@ bool InputRouter::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::ShortcutOverride:
       return ShortcutOverride(w, static_cast<QKeyEvent*>(event));
     case QEvent::KeyPress:
+      if (ForFrame(static_cast<QKeyEvent*>(event))) return false;
       return Key(w, static_cast<QKeyEvent*>(event));
     case QEvent::KeyRelease:
+      if (ForFrame(static_cast<QKeyEvent*>(event))) return false;
       return view_of_(w) != nullptr && qobject_cast<QMenuBar*>(w) == nullptr;
     case QEvent::Wheel:
     case QEvent::ContextMenu: {
