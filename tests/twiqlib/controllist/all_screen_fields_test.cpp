@@ -103,7 +103,8 @@ class AllScreenFieldsTest : public testing::SettingsFileFixture {
                       std::lock_guard lock(editor_.mu);
                       editor_.calls.push_back(std::to_string(feq) + " " + std::string(label) + " " +
                                               std::string(marker) + " " + std::string(procedure) +
-                                              " " + std::to_string(ThreadRequest()));
+                                              " " + std::to_string(ThreadRequest()) +
+                                              (Store().win_open_count > 0 ? " file held" : ""));
                       Store().win.description = editor_.description;
                       ThreadResponse() = editor_.save ? kResponseCompleted : kResponseCancelled;
                     });
@@ -111,6 +112,7 @@ class AllScreenFieldsTest : public testing::SettingsFileFixture {
       std::lock_guard lock(result_mu_);
       result_ = inventory;
       response_ = ThreadResponse();
+      open_after_ = Store().win_open_count;
     }
     returned_ = true;
     while (rt::Accept(host->ref())) {
@@ -153,6 +155,7 @@ class AllScreenFieldsTest : public testing::SettingsFileFixture {
   std::mutex result_mu_;
   ControlInventory result_;
   int response_ = 0;
+  int open_after_ = -1;  // the program thread's opens of the file once the window has closed
   std::atomic<bool> returned_{false};
 };
 
@@ -165,6 +168,7 @@ TEST_F(AllScreenFieldsTest, OpensInStoredOrderNumberedAfreshAndLeavesTheFileAlon
   Exit();
   std::lock_guard lock(result_mu_);
   EXPECT_EQ(response_, kResponseCancelled);
+  EXPECT_EQ(open_after_, 0);
   std::vector<std::string> returned;
   for (const InventoryEntry& e : result_) {
     returned.push_back(e.label.str() + ":" + std::to_string(e.tab_order));
@@ -205,7 +209,7 @@ TEST_F(AllScreenFieldsTest, SavedEditRefreshesBothListsAndCancelChangesNothing) 
     }
     {
       std::lock_guard lock(editor_.mu);
-      EXPECT_EQ(editor_.calls, (std::vector<std::string>{"2 ?NAME FLAT Orders 0"}));
+      EXPECT_EQ(editor_.calls, (std::vector<std::string>{"2 ?NAME FLAT Orders 0 file held"}));
     }
     EXPECT_EQ(Column(kFieldListFields, 4)[2], c.expected);
     EXPECT_EQ(Column(kFieldListTabOrder, 4)[2], c.expected);
