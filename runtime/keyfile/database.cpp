@@ -71,6 +71,21 @@ std::string FolderOf(const std::string& path) {
   return path.substr(0, slash);
 }
 
+// `path` as a file: URI (the characters a URI gives a meaning escaped).
+std::string UriOf(const std::string& path) {
+  std::string uri = "file:";
+  for (char c : path) {
+    if (c == '%' || c == '?' || c == '#') {
+      char escaped[4];
+      std::snprintf(escaped, sizeof escaped, "%%%02X", static_cast<unsigned char>(c));
+      uri += escaped;
+    } else {
+      uri += c;
+    }
+  }
+  return uri;
+}
+
 }  // namespace
 
 void RemoveSideFiles(const std::string& path) {
@@ -88,9 +103,19 @@ Status PrepareConnection(sqlite3* db) {
 }
 
 Status OpenDatabase(const std::string& path, const std::string& password, const Layout& layout,
-                    Connection* db, DatabaseInfo* info) {
+                    Connection* db, DatabaseInfo* info, bool read_only) {
   *info = DatabaseInfo();
-  KEYFILE_RETURN_IF_ERROR(db->Open(path, SQLITE_OPEN_READWRITE));
+  if (read_only) {
+    struct stat wal = {};
+    if (stat((path + "-wal").c_str(), &wal) == 0 && wal.st_size > 0) {
+      return Status::Error(kAccessDenied, path + " has changes not yet merged into it (" + path +
+                                              "-wal); reading it needs write access to it");
+    }
+    KEYFILE_RETURN_IF_ERROR(
+        db->Open(UriOf(path) + "?immutable=1", SQLITE_OPEN_READONLY | SQLITE_OPEN_URI));
+  } else {
+    KEYFILE_RETURN_IF_ERROR(db->Open(path, SQLITE_OPEN_READWRITE));
+  }
   // Look at the raw bytes through SQLite's own descriptor: a second descriptor
   // of the database, once closed, would drop SQLite's locks on it.
   sqlite3_file* file = nullptr;
@@ -223,14 +248,20 @@ Status RebuildKeys(Connection* db, const Layout& layout) {
   check.Reset();
   std::string sql = DropIndexesSql(layout);
   if (!layout.key_fields.empty()) {
-    sql += std::string("UPDATE ") + kRecordsTable + " SET ";
+    // Only rows whose key columns differ from their image are written: after a bulk copy
+    // (appends compute the columns as they insert) that is none, and rewriting every record
+    // would cost as much again as the copy.
+    std::string set;
+    std::string differs;
     for (std::size_t i = 0; i < layout.key_fields.size(); ++i) {
       const Field& field = d.fields[static_cast<std::size_t>(layout.key_fields[i])];
-      sql += (i > 0 ? ", " : "") + layout.key_columns[i] + " = twiq_key_value(image, " +
-             std::to_string(field.offset) + ", " + std::to_string(static_cast<int>(field.type)) +
-             ", " + std::to_string(FieldWidth(field)) + ")";
+      const std::string value = "twiq_key_value(image, " + std::to_string(field.offset) + ", " +
+                                std::to_string(static_cast<int>(field.type)) + ", " +
+                                std::to_string(FieldWidth(field)) + ")";
+      set += (i > 0 ? ", " : "") + layout.key_columns[i] + " = " + value;
+      differs += (i > 0 ? " OR " : "") + layout.key_columns[i] + " IS NOT " + value;
     }
-    sql += ";\n";
+    sql += std::string("UPDATE ") + kRecordsTable + " SET " + set + " WHERE " + differs + ";\n";
   }
   sql += CreateIndexesSql(layout);
   sql += std::string("UPDATE ") + kMetaTable + " SET value = '1' WHERE name = 'keys_valid';";

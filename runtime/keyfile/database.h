@@ -29,8 +29,12 @@ struct DatabaseInfo {
 // 47 another layout, 90 not a keyed file (empty, truncated, garbage, another
 // SQLite database) or SQLite failed. Keys left unbuilt are reported in
 // info->keys_valid, not as an error.
+//
+// `read_only`: for a file this user cannot write. It is opened as an unchanging file, so
+// that SQLite creates no side files (-wal, -shm) it could not remove and others could not
+// use; refused (5) while the file has changes not yet merged into it (a -wal with content).
 Status OpenDatabase(const std::string& path, const std::string& password, const Layout& layout,
-                    Connection* db, DatabaseInfo* info);
+                    Connection* db, DatabaseInfo* info, bool read_only = false);
 
 // Writes an empty keyed file of `layout` at `path`, which must be a new, empty
 // file; protected by `password` unless it is blank.

@@ -2,6 +2,7 @@
 // copy, remove, and driver options.
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 
@@ -80,8 +81,15 @@ int File::Open(int mode) {
   const std::string name = f.FileName();
   struct stat st = {};
   if (status.ok()) status = RequireExisting(name, &st);
-  if (status.ok()) status = f.lock.Acquire(name, share, f.RecoverWait());
-  if (status.ok()) status = OpenDatabase(name, f.Password(), f.layout, &f.db, &f.info);
+  // A file this user cannot write is only read, as an unchanging file, and without a lock
+  // file (one created by this user could shut out the users who write it): such a reader
+  // denies nothing, and only an exclusive holder replacing the file is not seen.
+  const bool writable = status.ok() && access(name.c_str(), W_OK) == 0;
+  if (status.ok() && !writable && share.write) {
+    status = Status::Os(kAccessDenied, EACCES, name + " is read-only for this user");
+  }
+  if (status.ok() && writable) status = f.lock.Acquire(name, share, f.RecoverWait());
+  if (status.ok()) status = OpenDatabase(name, f.Password(), f.layout, &f.db, &f.info, !writable);
   if (status.ok() && !f.info.keys_valid) {
     status = Status::Error(kKeysMustBeRebuilt, name + " was appended to; its keys must be built");
   }

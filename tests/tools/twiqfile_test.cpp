@@ -1,6 +1,8 @@
 // twiqfile run as a program over settings files written through the library.
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <fstream>
 #include <string>
@@ -116,6 +118,33 @@ TEST_F(TwiqfileTest, CheckReportsProblems) {
   EXPECT_NE(r.out.find("has 1 bytes, not 3069: it is damaged and was skipped"), std::string::npos)
       << r.out;
   EXPECT_NE(r.out.find("bad.twiq: 6 records, 5 problems\n"), std::string::npos) << r.out;
+}
+
+TEST_F(TwiqfileTest, OpenFailuresSayWhatIsWrong) {
+  Write("plain.twiq", Sample());
+  ToolRun r = Sh("twiqfile --password x check plain.twiq");
+  EXPECT_EQ(r.status, 3);
+  EXPECT_NE(r.err.find("plain.twiq: the file is not protected by a password; give none"),
+            std::string::npos)
+      << r.err;
+
+  // A file another user may only read: read, never written, and no side files left.
+  if (getuid() != 0 || std::system("command -v setpriv >/dev/null") != 0) {
+    GTEST_SKIP() << "acting as another user needs root and setpriv";
+  }
+  ASSERT_EQ(chmod(Path("plain.twiq").c_str(), 0444), 0);
+  ASSERT_EQ(chmod(dir_.c_str(), 0777), 0);
+  const std::string as_other = "setpriv --reuid=65534 --regid=65534 --clear-groups ";
+  r = Sh(as_other + "twiqfile check plain.twiq");
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, "plain.twiq: 5 records, 0 problems\n");
+  r = Sh(as_other + "twiqfile export plain.twiq Main > doc.json && " + as_other +
+         "twiqfile import plain.twiq doc.json");
+  EXPECT_EQ(r.status, 3);
+  EXPECT_NE(r.err.find("is read-only for this user"), std::string::npos) << r.err;
+  for (const char* side : {"-wal", "-shm"}) {
+    EXPECT_FALSE(std::filesystem::exists(Path(std::string("plain.twiq") + side))) << side;
+  }
 }
 
 // Export one procedure's variants, import them elsewhere: new UIDs after the highest, the

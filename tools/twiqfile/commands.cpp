@@ -67,6 +67,21 @@ int CompareByKey(const kf::FileDeclaration& d, const kf::Key& key, std::span<con
   return 0;
 }
 
+// Why the last write failed, in the user's terms where the driver's error says it.
+std::string WriteFailure() {
+  constexpr int kSqliteReadOnly = 8;  // SQLite's primary result codes
+  constexpr int kSqliteFull = 13;
+  const int sqlite = kf::DriverErrorCode() & 0xff;
+  if (sqlite == kSqliteFull) return "the disk is full";
+  if (kf::ErrorCode() == kf::kAccessDenied || sqlite == kSqliteReadOnly) {
+    return "the file cannot be written (" + kf::DriverError() + ")";
+  }
+  if (kf::ErrorCode() == kf::kDriverError || kf::ErrorCode() == kf::kRecordDamaged) {
+    return kf::DriverError();
+  }
+  return kf::ErrorText() + " (" + std::to_string(kf::ErrorCode()) + ")";
+}
+
 std::string ReadFailure(const std::string& name, int rc) {
   if (rc == kf::kDriverError) {
     return name + ": damaged: " + kf::DriverError();
@@ -316,21 +331,22 @@ int Import(const CommonOptions& options, const std::string& document, const std:
       store.win = r;
       store.win.uid = uid;
       if (file.Put() != kf::kOk) {
-        failure = "writing UID " + std::to_string(uid) + ": " + kf::ErrorText();
+        failure = "writing UID " + std::to_string(uid) + ": " + WriteFailure();
         break;
       }
       ++replaced;
     } else {
       twiq::AddWithNewUid();
       if (!boxes.empty()) {
-        failure = "adding a record: " + boxes.front();
+        failure =
+            "adding a record: " + (kf::ErrorCode() != kf::kOk ? WriteFailure() : boxes.front());
         break;
       }
       ++added;
     }
   }
   twiq::SetMessageBoxHandler(std::move(previous));
-  if (failure.empty() && file.Commit() != kf::kOk) failure = "commit: " + kf::ErrorText();
+  if (failure.empty() && file.Commit() != kf::kOk) failure = "commit: " + WriteFailure();
   if (!failure.empty()) {
     file.Rollback();
     file.Close();

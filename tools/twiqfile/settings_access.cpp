@@ -65,6 +65,10 @@ std::string OpenErrorMessage(const std::string& name, int code) {
     case kf::kFileNotFound:
       return name + ": no such settings file";
     case kf::kBadPassword:
+      // The driver tells an unprotected file given a password from a wrong password.
+      if (kf::DriverError().find("is not protected") != std::string::npos) {
+        return name + ": the file is not protected by a password; give none";
+      }
       return name +
              ": wrong or missing password (give it with --password-file, TWIQFILE_PASSWORD or "
              "--password)";
@@ -75,7 +79,7 @@ std::string OpenErrorMessage(const std::string& name, int code) {
     case kf::kFileLocked:
       return name + ": locked by another program";
     case kf::kAccessDenied:
-      return name + ": permission denied";
+      return name + ": permission denied (" + kf::DriverError() + ")";
     case kf::kDriverError:
       return name + ": damaged or not a settings file (" + kf::DriverError() + ")";
     default:
