@@ -350,6 +350,8 @@ void ControlView::ApplyKind(const ControlState& c, const ControlContext& ctx) {
       s.metrics = m;
       s.vscroll = Flag(p, prop::kVScroll);
       s.hscroll = !IsBlank(Text(p, prop::kHScroll)) && Int(p, prop::kHScroll) != 0;
+      s.reports_scrolling = Flag(p, prop::kReportsScrolling);
+      s.thumb = static_cast<int>(Int(p, prop::kThumbPosition));
       s.text = Colour(p, prop::kFontColour);
       s.background = Colour(p, prop::kBackgroundColour);
       s.selected_text = Colour(p, prop::kSelectedTextColour);

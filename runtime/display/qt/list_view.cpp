@@ -142,6 +142,29 @@ void ListView::Relayout() {
   header()->setFixedHeight(std::max(1, state_.metrics.char_height));
   layout_ = LayoutList(has_header, height(), state_.metrics, state_.selected);
   verticalScrollBar()->setValue(layout_.first_row - 1);
+  if (state_.reports_scrolling) ShowThumb();
+}
+
+void ListView::updateGeometries() {
+  QTreeWidget::updateGeometries();
+  if (state_.reports_scrolling) ShowThumb();
+}
+
+void ListView::ShowThumb() {
+  // The program keeps only the rows shown, so the rows never scroll: a bar of its own, laid
+  // over the view's, shows where they lie in the program's data.
+  if (thumb_bar_ == nullptr) {
+    thumb_bar_ = new QScrollBar(Qt::Vertical, this);
+    thumb_bar_->setFocusPolicy(Qt::NoFocus);
+    thumb_bar_->setRange(0, 100);
+    thumb_bar_->setPageStep(10);
+  }
+  verticalScrollBar()->setValue(0);
+  QScrollBar* own = verticalScrollBar();
+  thumb_bar_->setGeometry(QRect(own->mapTo(this, QPoint(0, 0)), own->size()));
+  thumb_bar_->setVisible(state_.vscroll);
+  thumb_bar_->setValue(std::clamp(state_.thumb, 0, 100));
+  thumb_bar_->raise();
 }
 
 }  // namespace rt::qt

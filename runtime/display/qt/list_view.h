@@ -8,6 +8,7 @@
 #define RUNTIME_DISPLAY_QT_LIST_VIEW_H_
 
 #include <QColor>
+#include <QScrollBar>
 #include <QStringList>
 #include <QTreeWidget>
 #include <optional>
@@ -26,6 +27,10 @@ struct ListState {
   FontMetrics metrics;
   bool vscroll = false;
   bool hscroll = false;
+  // A list that reports its scrolling holds only the rows it shows: its scroll bar shows the
+  // program's thumb position (ThumbPosition, 0 to 100) instead of the first row shown.
+  bool reports_scrolling = false;
+  int thumb = 0;
   std::optional<QColor> text, background, selected_text, selected_fill, grid;
 };
 
@@ -38,12 +43,15 @@ class ListView : public QTreeWidget {
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
+  void updateGeometries() override;
 
  private:
   void Relayout();
+  void ShowThumb();
 
   ListState state_;
   ListLayout layout_;
+  QScrollBar* thumb_bar_ = nullptr;  // reports_scrolling: shows the thumb (owned by Qt)
 };
 
 }  // namespace rt::qt
