@@ -38,8 +38,8 @@
 //   presses a button, check box or radio. Up/Left and Down/Right move to the previous / next
 //   radio of the option group and choose it; Up/Down/Home/End/PageUp/PageDown move a list's
 //   selection (new selection) and step a spin box (Step 7C83h within RangeLow/RangeHigh, new
-//   selection); Backspace and Delete edit text. Keys other than Tab act on the control SELECT
-//   would put the focus on when the focus is on one that cannot hold it (an option group).
+//   selection); Backspace and Delete edit text. Keys act on the control SELECT would put the
+//   focus on when the focus is on one that cannot hold it (an option group: its chosen radio).
 // - Characters go to the text control with the focus (not read-only): the first character after
 //   the control takes the focus replaces its contents, later ones append (Uppercase 7C89h folds
 //   them). A text control the user changed raises accepted when the focus leaves it.
@@ -379,6 +379,7 @@ void KeyDown(Window& w, int keycode) {
   const int base = keycode & key::kBaseMask;
   const int mods = keycode & key::kModifierMask;
   if (base == key::kTab && (mods & ~key::kShift) == 0) {
+    KeyFocus(w);  // from where the focus shows, not from a group or panel the program selected
     Tab(w, mods == key::kShift);
     return;
   }

@@ -254,6 +254,16 @@ const std::vector<KeyCase>& KeyCases() {
        {key::kDown},
        {"Selected(6)", "Accepted(4)"},
        "?R2"},
+      {"Tab from a selected option group leaves the group",
+       "?MODE",
+       {key::kTab},
+       {"Selected(8)"},
+       "?CHECK"},
+      {"Tab from a selected panel goes past the stop the panel hands the focus to",
+       "?PANEL",
+       {key::kTab},
+       {"Selected(8)"},
+       "?CHECK"},
   };
   return cases;
 }
