@@ -191,20 +191,20 @@ std::vector<rt::ControlDefinition> ExtraTab() {
       DropList("?WIN:WORDCASE", 66, 22, 96, kCaseChoices),
       Prompt("?WIN:ENTRYMODE:PROMPT", "Entry Mode:", 8, 39),
       DropList("?WIN:ENTRYMODE", 66, 38, 96, kEntryModeChoices),
-      Group("?GROUPOPTIONS", "Options", 8, 56, 280, 40)
+      Group("?GROUPOPTIONS", "Options", 8, 62, 280, 40)
           .Holds({
-              Check("?WIN:FLAT", "Flat", 16, 68, 60),
-              Check("?WIN:REQUIRED", "Required", 100, 68, 60),
-              Check("?WIN:READONLY", "Read Only ", 184, 68, 60),
-              Check("?WIN:SINGLE", "Single", 16, 82, 60).Hidden(),
-              Check("?WIN:PASSWORD", "Password", 100, 82, 60),
-              Check("?WIN:BOXED", "Boxed", 184, 82, 60).Hidden(),
+              Check("?WIN:FLAT", "Flat", 16, 74, 60),
+              Check("?WIN:REQUIRED", "Required", 100, 74, 60),
+              Check("?WIN:READONLY", "Read Only ", 184, 74, 60),
+              Check("?WIN:SINGLE", "Single", 16, 88, 60).Hidden(),
+              Check("?WIN:PASSWORD", "Password", 100, 88, 60),
+              Check("?WIN:BOXED", "Boxed", 184, 88, 60).Hidden(),
           }),
-      Group("?SCROLLBARS", "Scroll Bars", 8, 100, 280, 24)
+      Group("?SCROLLBARS", "Scroll Bars", 8, 104, 280, 22)
           .Hidden()
           .Holds({
-              TextCheck("?WIN:HORIZONTAL", "Horizontal", 16, 111, 60),
-              Check("?WIN:VERTICAL", "Vertical", 100, 111, 60),
+              TextCheck("?WIN:HORIZONTAL", "Horizontal", 16, 114, 60),
+              Check("?WIN:VERTICAL", "Vertical", 100, 114, 60),
           }),
       Group("?RANGES", "Range", 8, 145, 280, 28)
           .Hidden()
@@ -263,7 +263,7 @@ std::vector<rt::ControlDefinition> HelpTab() {
       Def("?CURSORDESCR", ControlType::kList)
           .At(66, 20)
           .Size(120, 64)
-          .Format("80L(2)|M~Cursor~@s20@")
+          .Format("80L(2)@s20@")
           .VScroll(),
       Prompt("?WIN:HELP:PROMPT", "Help ID:", 8, 91),
       TextEntry("?WIN:HELP", 66, 90, 160, 40),
@@ -307,24 +307,20 @@ std::vector<rt::ControlDefinition> PositionTab() {
 std::vector<rt::ControlDefinition> FontTab() {
   return {
       Prompt("?WIN:TYPEFACE:PROMPT", "Font:", 8, 21, 30),
-      TextEntry("?WIN:TYPEFACE", 40, 20, 130, 31),
-      Def("?LIST6", ControlType::kList)
-          .At(40, 34)
-          .Size(130, 76)
-          .Format("124L(2)|M~Font~@s31@")
-          .VScroll(),
-      Prompt("?WIN:FONTSIZE:PROMPT", "Size:", 178, 21, 24),
-      NumberEntry("?WIN:FONTSIZE:2", 204, 20, 36),
+      TextEntry("?WIN:TYPEFACE", 40, 20, 124, 31),
+      Def("?LIST6", ControlType::kList).At(40, 34).Size(124, 76).Format("120L(2)@s31@").VScroll(),
+      Prompt("?WIN:FONTSIZE:PROMPT", "Size:", 170, 21, 20),
+      NumberEntry("?WIN:FONTSIZE:2", 192, 20, 32),
       Def("?WIN:FONTSIZE", ControlType::kList)
-          .At(204, 34)
-          .Size(36, 76)
+          .At(192, 34)
+          .Size(32, 76)
           .Choices(kFontSizeChoices)
           .VScroll()
           .Use("WIN:FONTSIZE"),
-      Check("?BSTRIKEOUT", "  Strikeout", 246, 34, 46).Use("BSTRIKEOUT"),
-      Check("?BUNDERLINE", "  Underline", 246, 48, 46).Use("BUNDERLINE"),
-      Check("?BBOLD", "  Bold", 246, 62, 46).Use("BBOLD"),
-      Check("?BITALIC", "  Italic", 246, 76, 46).Use("BITALIC"),
+      Check("?BSTRIKEOUT", "  Strikeout", 230, 34, 58).Use("BSTRIKEOUT"),
+      Check("?BUNDERLINE", "  Underline", 230, 48, 58).Use("BUNDERLINE"),
+      Check("?BBOLD", "  Bold", 230, 62, 58).Use("BBOLD"),
+      Check("?BITALIC", "  Italic", 230, 76, 58).Use("BITALIC"),
       Prompt("?BOX5:PROMPT", "Text Color:", 8, 117, 40),
       SampleBox("?BOX5", 50, 116),
       Ellipsis("?BUTTON8", 74, 116),
