@@ -1,5 +1,8 @@
 #include "twiqlib/store/settings_conversion.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -44,7 +47,7 @@ class Conversion {
   int Run() {
     int rc = OpenOld();
     if (rc == kf::kOk) rc = BuildNew();
-    if (rc == kf::kOk) rc = Check(old_.file.Copy(plan_.backup), ConversionStep::kBackedUp);
+    if (rc == kf::kOk) rc = Check(KeepBackup(), ConversionStep::kBackedUp);
     if (rc == kf::kOk) rc = Check(old_.file.ReplaceWith(temporary_), ConversionStep::kReplaced);
     if (rc != kf::kOk) Abandon();
     return rc;
@@ -113,11 +116,41 @@ class Conversion {
     return Check(new_.file.Close(), ConversionStep::kNewClosed);
   }
 
+  // Keeps the old file under the backup name: as a second name of the same file (a hard
+  // link, made under a name of its own and renamed over any earlier backup, the folder
+  // synced), which costs nothing however large the file is; the old file's log is merged
+  // into it when the old file is closed for the replacement. Where the file system has no
+  // hard links, a copy.
+  int KeepBackup() {
+    const std::string link_name = plan_.backup + ".link";
+    unlink(link_name.c_str());
+    if (link(plan_.file_name.c_str(), link_name.c_str()) == 0) {
+      if (rename(link_name.c_str(), plan_.backup.c_str()) == 0) {
+        SyncFolder(plan_.backup);
+        backup_linked_ = true;
+        return kf::kOk;
+      }
+      unlink(link_name.c_str());
+    }
+    return old_.file.Copy(plan_.backup);
+  }
+
+  static void SyncFolder(const std::string& path) {
+    const size_t slash = path.rfind('/');
+    const std::string folder = slash == std::string::npos ? "." : path.substr(0, slash + 1);
+    const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    fsync(fd);
+    close(fd);
+  }
+
   // After a stop: both files closed, the old one as it was, the temporary gone.
   void Abandon() {
     Ended();
     new_.file.Close();
     old_.file.Close();
+    // A backup that is only a second name of the old file would change with it from now on.
+    if (backup_linked_) unlink(plan_.backup.c_str());
     if (new_created_) {
       new_.file.Remove();
       std::remove(temporary_.c_str());  // whatever a failed create left under the name
@@ -135,6 +168,7 @@ class Conversion {
   OwnHandle old_;
   OwnHandle new_;
   bool new_created_ = false;
+  bool backup_linked_ = false;
   bool started_ = false;
 };
 

@@ -12,8 +12,9 @@
 //      folder, which may be unwritable or shared, and only a same-folder rename is atomic).
 //   3. Records are read in file order and appended in one bulk transaction without key
 //      maintenance; the keys are built once at the end.
-//   4. The old file is copied to the backup name (the copy itself is atomic: a copy in the
-//      making never stands under the backup name).
+//   4. The old file is kept under the backup name: a hard link where the file system has
+//      them (no copying, however large the file), else an atomic copy; an earlier backup is
+//      replaced by rename, so a backup in the making never stands under the name.
 //   5. The new file takes the old one's name by fsync and atomic rename (File::ReplaceWith),
 //      with every other station kept out meanwhile.
 // A conversion stopped before step 5 leaves the old file in place and removes its temporary;
