@@ -4,6 +4,7 @@
 // saves, deletes or cancels as the scenario asks).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <mutex>
 #include <string>
@@ -288,7 +289,20 @@ TEST_F(BrowserScenario, KeysScrollAVariantLongerThanTheListThroughThePage) {
   EXPECT_EQ(SelectedLabel(), "?F" + std::to_string(10 + 2 * visible));
   // A typed character goes to the labels that begin with it.
   ASSERT_TRUE(robot_->Type("?").ok());
-  EXPECT_EQ(SelectedLabel(), "?F" + std::to_string(11 + 2 * visible));
+  const std::string typed_to = "?F" + std::to_string(11 + 2 * visible);
+  EXPECT_EQ(SelectedLabel(), typed_to);
+  // A taller window shows more rows: the page is filled to the list's new height.
+  const rt::Rect client = window_->PixelRect(0);
+  ASSERT_TRUE(
+      robot_
+          ->Resize(browser_, static_cast<int>(client.width), static_cast<int>(client.height) + 120)
+          .ok());
+  const int taller = static_cast<int>(window_->Get(kBrowseListFeq, prop::kVisibleRows).AsInt());
+  ASSERT_GT(taller, visible);
+  EXPECT_EQ(static_cast<int>(Rows().size()), taller);
+  // The selected row goes to the top, unless the end of the variant comes first.
+  EXPECT_EQ(Rows().front(), "?F" + std::to_string(10 + std::min(1 + 2 * visible, 60 - taller)));
+  EXPECT_EQ(SelectedLabel(), typed_to);
 }
 
 }  // namespace
