@@ -58,6 +58,17 @@ void SendText(const QString& text) {
   }
 }
 
+// Whether `keycode` is in an AlertKey slot of window `w` or of its control with the focus: the
+// program's own keys, which come before any other meaning of the key.
+bool Alerted(const Window& w, int keycode) {
+  for (const int feq : {w.focus(), 0}) {
+    for (int slot = 1; slot <= 255; ++slot) {
+      if (w.Get(feq, prop::kAlertKey, slot).AsInt() == keycode) return true;
+    }
+  }
+  return false;
+}
+
 // Keys the frame's child area switches its windows by: Ctrl itself and Ctrl+Tab in a window
 // without a sheet (where Ctrl+Tab has no meaning of the runtime's). The runtime has no
 // keycode for Ctrl alone.
@@ -69,6 +80,7 @@ bool ForFrame(const QKeyEvent* e) {
   }
   std::shared_ptr<Window> focused = FindWindow(FocusedWindow());
   return focused && focused->Get(0, prop::kMdiChild).AsInt() != 0 &&
+         !Alerted(*focused, KeyCodeOf(e->key(), e->modifiers())) &&
          SheetFor(*focused, focused->focus()) == 0;
 }
 
@@ -196,7 +208,9 @@ bool InputRouter::ShortcutOverride(QWidget* w, QKeyEvent* e) {
   const bool letter =
       (base >= key::kA && base < key::kA + 26) || (base >= key::k0 && base < key::k0 + 10);
   bool runtimes = false;
-  if (mods == key::kAlt && letter) {
+  if (keycode != 0 && (mods & (key::kCtrl | key::kAlt)) != 0 && Alerted(*focused, keycode)) {
+    runtimes = true;
+  } else if (mods == key::kAlt && letter) {
     runtimes = MnemonicControl(*focused, static_cast<char>(base)) != 0;
   } else if (base == key::kTab && (mods & ~key::kShift) == key::kCtrl) {
     runtimes = SheetFor(*focused, focused->focus()) != 0;

@@ -14,8 +14,9 @@
 // - Keys pressed in any runtime window become key messages (keymap.h) and typed characters
 //   for the window with the runtime's focus; menu bars keep their own keyboard navigation.
 //   Toolkit shortcuts (a tab bar's or group box's "&" letter, a menu bar's) act first, except
-//   for the keys the runtime's default handling gives a meaning in the focused window: Alt
-//   plus the "&" letter of one of its controls, and Ctrl+Tab where it has a sheet. In a
+//   for the keys the focused window gives a meaning: its program's alert keys, and for the
+//   runtime's default handling Alt plus the "&" letter of one of its controls and Ctrl+Tab
+//   where it has a sheet. In a
 //   child window without a sheet, Ctrl+Tab (and Ctrl itself) is left to the frame's child
 //   area, which switches its windows by it.
 //   Wheel and context-menu events of client areas are swallowed.

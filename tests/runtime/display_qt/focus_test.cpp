@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <thread>
 
-#include "runtime/event/os_window.h"
+#include "runtime/event/keycodes.h"
 #include "runtime/value/text.h"
 #include "runtime/window/definition.h"
 #include "runtime/window/definition_codes.h"
@@ -243,6 +243,7 @@ TEST_F(FrameTest, ChildrenOpenApartAndCascadeAndTileKeepThemUsable) {
 // the child's sheet (the frame's child area does not take it to switch windows), Alt and a
 // tab's letter shows that tab, Tab moves within the shown page.
 TEST_F(FrameTest, KeysTurnTheSheetOfAChildWindow) {
+  Log alerts;
   Run(
       [&] {
         Status st;
@@ -250,7 +251,7 @@ TEST_F(FrameTest, KeysTurnTheSheetOfAChildWindow) {
         ASSERT_TRUE(frame) << st.message();
         Loop(frame, [&] {
           if (Event() != event::kAccepted || Field() != twiqdemo::kFrameTwiqItem) return;
-          Start([] {
+          Start([&alerts] {
             auto w = PixelWindow("Sheets", 300, 200);
             w->Set(0, prop::kMdiChild, 1);
             Add(*w, 1, ControlType::kSheet, 10, 10, 280, 150);
@@ -262,7 +263,11 @@ TEST_F(FrameTest, KeysTurnTheSheetOfAChildWindow) {
             Add(*w, 5, ControlType::kEntry, 20, 40, 100, 20, 4);
             Add(*w, 6, ControlType::kButton, 10, 170, 80, 24);
             w->Set(6, prop::kText, "Close");
-            Loop(w);
+            // The program's own key, which also names the frame's "&Edit" menu.
+            w->Set(0, prop::kAlertKey, key::kAlt | (key::kA + 4), 1);
+            Loop(w, [&] {
+              if (Event() == event::kAlertKey) alerts.Add(key::KeyCodeName(KeyCode()));
+            });
           });
         });
       },
@@ -282,9 +287,12 @@ TEST_F(FrameTest, KeysTurnTheSheetOfAChildWindow) {
           ASSERT_TRUE(user_->Key(step.key).ok()) << step.key;
           Settle();
           EXPECT_EQ(w->Choice(1), step.tab) << step.key;
-          EXPECT_EQ(w->focus(), step.focus)
-              << step.key << " focused window " << FocusedWindow() << " child " << child;
+          EXPECT_EQ(w->focus(), step.focus) << step.key;
         }
+        // The program's alert key comes before the menu bar's letter.
+        ASSERT_TRUE(user_->Key("Alt+E").ok());
+        Settle();
+        EXPECT_EQ(alerts.lines(), std::vector<std::string>{"Alt+E"});
       });
 }
 
