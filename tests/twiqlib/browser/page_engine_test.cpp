@@ -113,3 +113,17 @@ TEST_F(PageEngineTest, TypedCharactersStepThroughTheLabelsThatBeginWithThem) {
 
 }  // namespace
 }  // namespace twiq::testing
+
+namespace twiq {
+namespace {
+
+TEST(BrowseTypeNameTest, NamesTheListedCodesAndLeavesTheOthersEmpty) {
+  const std::pair<int32_t, std::string_view> cases[] = {
+      {0, ""},          {1, "STRING"}, {8, "ENTRY"}, {21, "RADIO"}, {33, "LIST"},
+      {34, "COMBO"},    {37, ""},      {38, ""},     {39, ""},      {40, "RTF TEXT control"},
+      {128, "TOOLBAR"}, {-1, ""},      {999, ""}};
+  for (const auto& [type, name] : cases) EXPECT_EQ(BrowseTypeName(type), name) << type;
+}
+
+}  // namespace
+}  // namespace twiq
