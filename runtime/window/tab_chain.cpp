@@ -8,25 +8,12 @@
 namespace rt {
 namespace {
 
+// Kinds the user works with: text inputs, lists, buttons, check boxes, radios, sheets and
+// custom controls (prompts, strings, boxes and containers only show).
 bool KindHoldsFocus(ControlType type) {
-  switch (type) {
-    case ControlType::kEntry:
-    case ControlType::kText:
-    case ControlType::kRtfText:
-    case ControlType::kSpin:
-    case ControlType::kCombo:
-    case ControlType::kDropCombo:
-    case ControlType::kList:
-    case ControlType::kDropList:
-    case ControlType::kButton:
-    case ControlType::kCheck:
-    case ControlType::kRadio:
-    case ControlType::kSheet:
-    case ControlType::kCustom:
-      return true;
-    default:
-      return false;
-  }
+  return IsTextInput(type) || IsListControl(type) || type == ControlType::kButton ||
+         type == ControlType::kCheck || type == ControlType::kRadio ||
+         type == ControlType::kSheet || type == ControlType::kCustom;
 }
 
 // The option group a radio belongs to; 0 for anything else.
