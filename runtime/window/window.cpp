@@ -8,6 +8,7 @@
 #include "runtime/window/handles.h"
 #include "runtime/window/list_layout.h"
 #include "runtime/window/property_codes.h"
+#include "runtime/window/tab_links.h"
 
 namespace rt {
 
@@ -97,7 +98,8 @@ Window::Window(WindowRef ref, int owner_thread, std::string label)
     : ref_(ref),
       owner_thread_(owner_thread),
       label_(std::move(label)),
-      window_(std::make_unique<ControlData>()) {
+      window_(std::make_unique<ControlData>()),
+      tab_chain_(std::make_unique<TabLinks>()) {
   window_->type = ControlType::kWindow;
   window_->label = label_;
 }
@@ -128,12 +130,8 @@ Status Window::AddControl(const ControlSpec& control) {
       return Status::AlreadyExists("duplicate field equate " + std::to_string(control.feq) +
                                    " in window " + label_);
     }
-    if (!control.label.empty()) {
-      for (const auto& [feq, c] : controls_) {
-        if (c->label == control.label) {
-          return Status::AlreadyExists("duplicate label " + control.label + " in window " + label_);
-        }
-      }
+    if (!control.label.empty() && feq_by_label_.count(control.label)) {
+      return Status::AlreadyExists("duplicate label " + control.label + " in window " + label_);
     }
     if (control.parent != 0 && !controls_.count(control.parent)) {
       return Status::NotFound("parent " + std::to_string(control.parent) + " of " + control.label +
@@ -146,7 +144,8 @@ Status Window::AddControl(const ControlSpec& control) {
     c->parent = control.parent;
     c->var = control.var;
     controls_.emplace(control.feq, std::move(c));
-    if (control.feq > 0) tab_chain_.push_back(control.feq);
+    if (!control.label.empty()) feq_by_label_.emplace(control.label, control.feq);
+    if (control.feq > 0) tab_chain_->Append(control.feq);
     announce = MarkChanged(control.feq);
   }
   Announce(announce);
@@ -177,8 +176,10 @@ Status Window::Destroy(int feq) {
       }
     }
     for (int f : doomed) {
-      controls_.erase(f);
-      std::erase(tab_chain_, f);
+      auto it = controls_.find(f);
+      if (!it->second->label.empty()) feq_by_label_.erase(it->second->label);
+      controls_.erase(it);
+      tab_chain_->Remove(f);
       if (focus_ == f) focus_ = 0;
     }
     announce = MarkChanged(0);
@@ -220,6 +221,10 @@ std::string Window::FieldName(int feq) const {
 
 int Window::FieldByLabel(std::string_view label) const {
   std::lock_guard lock(mu_);
+  if (!label.empty()) {
+    auto it = feq_by_label_.find(label);
+    return it == feq_by_label_.end() ? 0 : it->second;
+  }
   for (const auto& [feq, c] : controls_) {
     if (c->label == label) return feq;
   }
@@ -417,10 +422,8 @@ Value Window::GetLocked(int feq, int code, int index) const {
       return HandleOf(ref_, feq);
     case prop::kClientHandle:
       return feq == 0 ? ClientHandleOf(ref_) : 0;
-    case prop::kFollows: {
-      auto it = std::find(tab_chain_.begin(), tab_chain_.end(), feq);
-      return (it == tab_chain_.end() || it == tab_chain_.begin()) ? 0 : *(it - 1);
-    }
+    case prop::kFollows:
+      return tab_chain_->Previous(feq);
     case prop::kContents:
       return c->contents;
     case prop::kLabel:
@@ -487,10 +490,7 @@ Status Window::SetLocked(int feq, int code, const Value& value, int index) {
       return Status::Ok();
     case prop::kFollows: {
       if (feq <= 0) return Status::InvalidArgument("only a control can follow another");
-      auto self = std::find(tab_chain_.begin(), tab_chain_.end(), feq);
-      if (self != tab_chain_.end()) tab_chain_.erase(self);
-      auto after = std::find(tab_chain_.begin(), tab_chain_.end(), static_cast<int>(n));
-      tab_chain_.insert(after == tab_chain_.end() ? tab_chain_.end() : after + 1, feq);
+      tab_chain_->MoveAfter(feq, static_cast<int>(n));
       return Status::Ok();
     }
     case prop::kContents:
@@ -537,7 +537,7 @@ int Window::focus() const {
 
 std::vector<int> Window::TabChain() const {
   std::lock_guard lock(mu_);
-  return tab_chain_;
+  return tab_chain_->ToVector();
 }
 
 void Window::DisplayLocked(ControlData& c) {
@@ -683,7 +683,7 @@ WindowState Window::Snapshot() const {
   for (const auto& [key, v] : window_->props) {
     s.properties[{static_cast<int>(key >> 32), static_cast<int>(key & 0xFFFFFFFF)}] = v;
   }
-  s.tab_chain = tab_chain_;
+  s.tab_chain = tab_chain_->ToVector();
   s.controls.reserve(controls_.size());
   for (const auto& [feq, c] : controls_) {
     ControlState cs;

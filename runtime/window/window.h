@@ -96,6 +96,8 @@ class WindowObserver {
   virtual void InputStateChanged() {}
 };
 
+class TabLinks;
+
 class Window : public std::enable_shared_from_this<Window> {
  public:
   // Use Open() (window_registry.h), which registers the window and gives it its reference.
@@ -218,7 +220,9 @@ class Window : public std::enable_shared_from_this<Window> {
   bool closed_ = false;
   std::unique_ptr<ControlData> window_;  // feq 0: the window's own properties and geometry
   std::map<int, std::unique_ptr<ControlData>> controls_;
-  std::vector<int> tab_chain_;
+  // The field equate of each non-empty label (labels are unique in a window).
+  std::map<std::string, int, std::less<>> feq_by_label_;
+  std::unique_ptr<TabLinks> tab_chain_;
   int focus_ = 0;
   int lock_count_ = 0;
   bool announcement_pending_ = false;

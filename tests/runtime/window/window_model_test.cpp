@@ -2,6 +2,7 @@
 // DESTROY, field queries, DISPLAY/UPDATE and closed windows.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <sstream>
@@ -260,6 +261,70 @@ TEST_F(WindowModelTest, FollowsRebuildsTheTabChain) {
   auto w = Open();
   Add(*w, 1, ControlType::kEntry);
   EXPECT_FALSE(w->Set(0, prop::kFollows, 1).ok());  // the window is in no chain
+}
+
+// Random Follows writes, creations and destructions on a window of 40 controls keep the chain
+// and every Follows read equal to a plain list given the same moves: a control follows the
+// one named, or goes last when that one is not in the chain (itself, the window, a menu
+// item, a destroyed or unknown control).
+TEST_F(WindowModelTest, FollowsMatchesAListModelOverRandomMoves) {
+  auto w = Open();
+  Add(*w, -1, ControlType::kItem);
+  std::vector<int> model;
+  for (int feq = 1; feq <= 40; ++feq) {
+    Add(*w, feq, ControlType::kEntry);
+    model.push_back(feq);
+  }
+  uint32_t seed = 12345;
+  auto random = [&seed](int n) {
+    seed = seed * 1103515245u + 12345u;
+    return static_cast<int>((seed >> 16) % static_cast<uint32_t>(n));
+  };
+  for (int step = 0; step < 2000; ++step) {
+    SCOPED_TRACE(step);
+    const int feq = 1 + random(45);
+    const int action = random(10);
+    if (action == 0) {  // destroy, or create again
+      if (w->HasControl(feq)) {
+        ASSERT_TRUE(w->Destroy(feq).ok());
+        std::erase(model, feq);
+      } else {
+        Add(*w, feq, ControlType::kEntry);
+        model.push_back(feq);
+      }
+      continue;
+    }
+    const int after = random(47) - 1;  // -1 (the menu item) to 45
+    const Status s = w->Set(feq, prop::kFollows, after);
+    ASSERT_EQ(s.ok(), w->HasControl(feq));
+    if (!s.ok()) continue;
+    std::erase(model, feq);
+    auto it = std::find(model.begin(), model.end(), after);
+    model.insert(it == model.end() ? model.end() : it + 1, feq);
+    ASSERT_EQ(Join(w->TabChain()), Join(model));
+    for (size_t i = 0; i < model.size(); ++i) {
+      ASSERT_EQ(w->Get(model[i], prop::kFollows).AsInt(), i ? model[i - 1] : 0);
+    }
+  }
+}
+
+// A label is found by FIELDNAME's reverse only while its control exists, and may be taken
+// again once that control is destroyed; a duplicate is refused while it lives.
+TEST_F(WindowModelTest, LabelsFreedByDestroyAndFoundAgain) {
+  auto w = Open();
+  Add(*w, 1, ControlType::kGroup, 0, "?GROUP");
+  Add(*w, 2, ControlType::kEntry, 1, "?INSIDE");
+  Add(*w, 3, ControlType::kEntry, 0, "?OUTSIDE");
+  EXPECT_EQ(w->AddControl({4, ControlType::kEntry, "?INSIDE", 0, {}}).code(),
+            Status::Code::kAlreadyExists);
+  ASSERT_TRUE(w->Destroy(1).ok());
+  EXPECT_EQ(w->FieldByLabel("?GROUP"), 0);
+  EXPECT_EQ(w->FieldByLabel("?INSIDE"), 0);
+  EXPECT_EQ(w->FieldByLabel("?OUTSIDE"), 3);
+  Add(*w, 7, ControlType::kEntry, 0, "?INSIDE");
+  EXPECT_EQ(w->FieldByLabel("?INSIDE"), 7);
+  EXPECT_EQ(w->FieldByLabel("?inside"), 0);  // letter case counts
+  EXPECT_EQ(w->FieldName(7), "?INSIDE");
 }
 
 TEST_F(WindowModelTest, CreateAndDestroy) {
