@@ -1,6 +1,8 @@
 #include "twiqlib/engine/set_window_controls.h"
 
 #include <cstring>
+#include <functional>
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -71,24 +73,46 @@ bool SameLabel(std::string_view control_label, const WinRecord& r) {
   return rt::ClipCompareCase(control_label, r.control_label.View()) == 0;
 }
 
-// The field equate of the control that bears the record's label now (letter case counts):
-// the stored one when it still does, else the first from 1 up that does; 0 when none does.
-int LiveFeq(const rt::Window& window, const WinRecord& r) {
-  if (r.feq != 0 && SameLabel(window.FieldName(r.feq), r)) return r.feq;
-  for (int feq : window.Fields()) {
-    if (feq > 0 && SameLabel(window.FieldName(feq), r)) return feq;
+// Finds the control that bears a record's label now. A record's field equate is only a cache
+// of where its control was; when it went stale (the host's window was redesigned), the label
+// decides. The labels are indexed at the first stale record, once per customisation, so a
+// redesigned window of n controls costs one pass over them instead of one per record, and an
+// unchanged window none.
+class LiveControls {
+ public:
+  explicit LiveControls(const rt::Window& window) : window_(window) {}
+
+  // The field equate of the control that bears the record's label now (letter case counts,
+  // trailing spaces do not): the stored one when it still does, else the lowest positive one
+  // that does; 0 when none does.
+  int FeqOf(const WinRecord& r) {
+    if (r.feq != 0 && SameLabel(window_.FieldName(r.feq), r)) return r.feq;
+    if (!indexed_) Index();
+    auto it = by_label_.find(r.control_label.Clipped());
+    return it == by_label_.end() ? 0 : it->second;
   }
-  return 0;
-}
+
+ private:
+  void Index() {
+    for (int feq : window_.Fields()) {  // ascending: the first kept is the lowest
+      if (feq > 0) by_label_.emplace(rt::Clip(window_.FieldName(feq)), feq);
+    }
+    indexed_ = true;
+  }
+
+  const rt::Window& window_;
+  bool indexed_ = false;
+  std::map<std::string, int, std::less<>> by_label_;
+};
 
 // Applies one record of the variant (in the WIN buffer) to the control that bears its label.
-void ApplyRecord(rt::Window& window, StoreThreadContext& store) {
+void ApplyRecord(rt::Window& window, LiveControls& controls, StoreThreadContext& store) {
   WinRecord& r = store.win;
   if (IsWindowRecord(r)) {
     ApplyControl(window, 0);
     return;
   }
-  const int feq = LiveFeq(window, r);
+  const int feq = controls.FeqOf(r);
   if (feq == 0) return;
   if (feq != r.feq) {
     r.feq = feq;
@@ -101,7 +125,7 @@ void ApplyRecord(rt::Window& window, StoreThreadContext& store) {
 // control, the first in the key's order is the one applied, as every look-up finds it. A damaged
 // record is skipped with one warning for the window; the others still apply. Returns the UIDs
 // of the records in use.
-std::set<uint32_t> ApplyVariant(rt::Window& window, const Variant& variant,
+std::set<uint32_t> ApplyVariant(rt::Window& window, LiveControls& controls, const Variant& variant,
                                 StoreThreadContext& store) {
   std::set<uint32_t> in_use;
   variant.StartKey(store.win);
@@ -123,14 +147,14 @@ std::set<uint32_t> ApplyVariant(rt::Window& window, const Variant& variant,
     first = false;
     previous_label = label;
     in_use.insert(store.win.uid);
-    ApplyRecord(window, store);
+    ApplyRecord(window, controls, store);
   }
   return in_use;
 }
 
 // Chains the customised controls in ascending order; returns the first of them (0: none).
-int SetTabOrder(rt::Window& window, const Variant& variant, StoreThreadContext& store,
-                const std::set<uint32_t>& in_use) {
+int SetTabOrder(rt::Window& window, LiveControls& controls, const Variant& variant,
+                StoreThreadContext& store, const std::set<uint32_t>& in_use) {
   variant.StartKey(store.win);
   store.win_file.SetToValue(kOrderKey);
   int first = 0;
@@ -142,7 +166,7 @@ int SetTabOrder(rt::Window& window, const Variant& variant, StoreThreadContext& 
     const WinRecord& r = store.win;
     if (r.feq == 0 || r.control_label.IsBlank() || in_use.count(r.uid) == 0) continue;
     // A record whose control is gone must not move whichever control took its number.
-    const int feq = LiveFeq(window, r);
+    const int feq = controls.FeqOf(r);
     if (feq == 0) continue;
     if (first == 0) {
       first = feq;
@@ -171,8 +195,9 @@ void SetWindowControls(rt::Window& window, std::string_view marker, std::string_
   int first = 0;
   {
     ReadAhead batches(store.win_file);
-    const std::set<uint32_t> in_use = ApplyVariant(window, variant, store);
-    first = SetTabOrder(window, variant, store, in_use);
+    LiveControls controls(window);
+    const std::set<uint32_t> in_use = ApplyVariant(window, controls, variant, store);
+    first = SetTabOrder(window, controls, variant, store, in_use);
   }
   ReleaseSettingsFile(hold);
   // Focus and redisplay while painting is still held back, so the window paints once, with

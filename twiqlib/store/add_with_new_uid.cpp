@@ -68,11 +68,11 @@ LabelLookup FindOrAddByLabel(const std::function<void(WinRecord&)>& fill) {
     win = key;
     return LabelLookup::kFailed;
   }
-  // Another station may have added it since the look-up above; under the write lock the
-  // answer holds until the add.
+  // Another station may have added it since the look-up above, unless that look-up already
+  // ran inside the caller's transaction; under the write lock the answer holds until the add.
   win = key;
-  if (file.Get(kKeyProcedureMarkerLabel) == kf::kOk) {
-    if (own) file.Commit();
+  if (own && file.Get(kKeyProcedureMarkerLabel) == kf::kOk) {
+    file.Commit();
     return LabelLookup::kFound;
   }
   ClearRecord(win);

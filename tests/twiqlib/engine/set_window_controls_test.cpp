@@ -3,11 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <string>
 #include <vector>
 
+#include "runtime/value/text.h"
 #include "runtime/window/definition_builder.h"
 #include "runtime/window/property_codes.h"
+#include "support/fault_vfs.h"
 #include "twiq/twiq.h"
 #include "window_test_fixture.h"
 
@@ -50,6 +53,41 @@ TEST_F(SetWindowControlsTest, FirstOpenRecordsTheWindowAndEveryControl) {
   }
   EXPECT_EQ(records[1 + 9].control_text, "Prompt 1");
   EXPECT_EQ(+records[1].font_size, 8);
+}
+
+// The first opening stores the window's originals with one commit: no more syncs than adding
+// a single record; and when that commit fails, none of them is kept (warning 15, once) and
+// the next opening stores them all.
+TEST_F(SetWindowControlsTest, FirstOpenStoresTheOriginalsInOneCommit) {
+  using rt::testing::IoOp;
+  rt::testing::FaultVfs& vfs = rt::testing::FaultVfs::Install();
+  vfs.SetPathFilter(FileName());
+  Add(testing::RecordFor(kProcedure, "COLORS", "?STRING1", 4, 4));
+  vfs.ResetCounts();
+  Add(testing::RecordFor(kProcedure, "COLORS", "?STRING2", 5, 5));
+  const std::int64_t one_record = vfs.Count(IoOp::kSync);
+  ASSERT_GT(one_record, 0);
+  rt::Window& w = Open();
+  vfs.ResetCounts();
+  Customise(w);
+  EXPECT_LE(vfs.Count(IoOp::kSync), one_record);
+  ASSERT_EQ(Records().size(), 2u + 22u);
+
+  std::vector<std::string> boxes;
+  MessageBoxHandler no_boxes = SetMessageBoxHandler([&](const MessageBoxRequest& request) {
+    boxes.push_back(request.text);
+    return request.default_button;
+  });
+  rt::Window& other = Open();
+  vfs.Arm({IoOp::kSync, 1, rt::testing::Repeat::kFromThenOn});
+  Customise(other, "FLAT", "Other");
+  EXPECT_GT(vfs.injected(), 0);
+  vfs.Disarm();
+  EXPECT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(Records().size(), 2u + 22u);
+  SetMessageBoxHandler(std::move(no_boxes));
+  Customise(other, "FLAT", "Other");
+  EXPECT_EQ(Records().size(), 2u + 2 * 22u);
 }
 
 TEST_F(SetWindowControlsTest, ReopeningTheUnchangedWindowWritesNothing) {
@@ -155,6 +193,58 @@ TEST_F(SetWindowControlsTest, ARecordFollowsItsLabelWhenControlsAreInserted) {
   const WinRecord added = Find(kProcedure, "TWIQ_ORIGINAL", "?NEWBUTTON");
   EXPECT_EQ(+added.feq, 1);
   EXPECT_EQ(added.control_text, "New");
+}
+
+// When every stored number is stale, each record still reaches the control bearing its label
+// exactly (letter case counts), whether its number points at another control or is 0, and the
+// tab order is built from the live numbers.
+TEST_F(SetWindowControlsTest, EveryStaleRecordFindsItsLabelInTheRenumberedWindow) {
+  rt::Window& design = Open();
+  struct Case {
+    const char* label;     // as stored
+    const char* text;      // the customised text
+    int stored_feq;        // -1: the control's number in the design
+    const char* receiver;  // the control that must show the text, "" for none
+  } const cases[] = {
+      {"?BUTTON1", "Button", -1, "?BUTTON1"},
+      {"?SPIN1", "Spin", 0, "?SPIN1"},
+      {"?TESTENTRY", "Entry", -1, "?TESTENTRY"},
+      {"?button3", "Lower case", -1, ""},
+  };
+  int order = 0;
+  for (const Case& c : cases) {
+    const int feq = Feq(design, rt::Upper(c.label));
+    WinRecord r = Customised(design, rt::Upper(c.label), ++order);
+    r.control_label = c.label;
+    r.control_text = c.text;
+    r.feq = c.stored_feq < 0 ? feq : c.stored_feq;
+    Add(r);
+  }
+  rt::WindowDefinition def = twiqdemo::ControlWindowDefinition();
+  for (int i = 0; i < 3; ++i) {
+    def.controls.insert(
+        def.controls.begin(),
+        rt::Def("?NEW" + std::to_string(i), ControlType::kButton).At(280, 2 + 16 * i).Size(30, 14));
+  }
+  rt::Window& w = Open(def);
+  const std::vector<std::string> designed = Texts(w);
+  Customise(w);
+  std::vector<std::string> expected = designed;
+  std::vector<int> customised;
+  for (const Case& c : cases) {
+    if (!*c.receiver) continue;
+    for (std::string& t : expected) {
+      if (t.starts_with(std::string(c.receiver) + "=")) t = std::string(c.receiver) + "=" + c.text;
+    }
+    customised.push_back(Feq(w, c.receiver));
+    EXPECT_EQ(+Find(kProcedure, "FLAT", c.label).feq, Feq(w, c.receiver)) << c.label;
+  }
+  EXPECT_EQ(Texts(w), expected);
+  const std::vector<int> chain = w.TabChain();
+  auto first = std::find(chain.begin(), chain.end(), customised[0]);
+  ASSERT_LE(first + 3, chain.end());
+  EXPECT_EQ(std::vector<int>(first, first + 3), customised);
+  EXPECT_EQ(w.focus(), customised[0]);
 }
 
 TEST_F(SetWindowControlsTest, ARemovedControlsRecordIsSkippedAndKept) {
