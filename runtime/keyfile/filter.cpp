@@ -155,7 +155,28 @@ class FilterParser {
     pos_ = end;
   }
 
+  // Each level of nesting (parentheses, functions, NOT, minus) costs stack here and when the
+  // filter is evaluated: deeper expressions are refused, never followed until the stack ends.
+  static constexpr int kMaxNesting = 100;
+  class Nesting {
+   public:
+    explicit Nesting(FilterParser* parser) : parser_(parser) { ++parser_->depth_; }
+    ~Nesting() { --parser_->depth_; }
+    Nesting(const Nesting&) = delete;
+    Nesting& operator=(const Nesting&) = delete;
+    bool ok() {
+      if (parser_->depth_ <= kMaxNesting) return true;
+      parser_->Fail("nested more than " + std::to_string(kMaxNesting) + " levels deep");
+      return false;
+    }
+
+   private:
+    FilterParser* parser_;
+  };
+
   int ParseOr() {
+    Nesting nesting(this);
+    if (!nesting.ok()) return -1;
     int left = ParseAnd();
     while (left >= 0 && IsKeyword("OR")) {
       Advance();
@@ -179,6 +200,8 @@ class FilterParser {
 
   int ParseNot() {
     if (IsKeyword("NOT")) {
+      Nesting nesting(this);
+      if (!nesting.ok()) return -1;
       Advance();
       const int operand = ParseNot();
       return operand < 0 ? -1 : Add(MakeNode(Kind::kNot, operand));
@@ -199,6 +222,8 @@ class FilterParser {
 
   int ParseUnary() {
     if (token_ == Token::kMinus) {
+      Nesting nesting(this);
+      if (!nesting.ok()) return -1;
       Advance();
       const int operand = ParseUnary();
       return operand < 0 ? -1 : Add(MakeNode(Kind::kNegate, operand));
@@ -271,6 +296,7 @@ class FilterParser {
   const NameResolver& resolve_;
   Filter* out_;
   std::size_t pos_ = 0;
+  int depth_ = 0;  // levels of nesting entered
   std::size_t token_start_ = 0;
   Token token_ = Token::kEnd;
   std::string_view lexeme_;

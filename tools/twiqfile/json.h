@@ -21,6 +21,16 @@ namespace twiqfile {
 std::string JsonString(std::string_view text);
 
 struct JsonValue {
+  // Declared here and defaulted in json.cpp, where the type is complete: a member vector of
+  // pairs holding the type itself cannot have them made inside its own definition (clang
+  // refuses it with libstdc++).
+  JsonValue();
+  ~JsonValue();
+  JsonValue(const JsonValue&);
+  JsonValue(JsonValue&&) noexcept;
+  JsonValue& operator=(const JsonValue&);
+  JsonValue& operator=(JsonValue&&) noexcept;
+
   enum class Kind { kNull, kBool, kNumber, kString, kArray, kObject };
   Kind kind = Kind::kNull;
   bool boolean = false;

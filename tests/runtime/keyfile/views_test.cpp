@@ -124,6 +124,25 @@ TEST_F(ViewsTest, FiltersThatDoNotParseAreRefusedWithTheirColumn) {
     EXPECT_EQ(view.Open(), kBadFilter) << "a view with a bad filter does not open";
     EXPECT_EQ(view.Next(), kFileNotOpen);
   }
+  // Nesting too deep for the stack is refused, whatever builds it; 100 levels still parse.
+  for (const std::string& deep : {std::string(100000, '(') + "1", std::string(100000, '-') + "1",
+                                  [] {
+                                    std::string text;
+                                    for (int i = 0; i < 50000; ++i) text += "NOT ";
+                                    return text + "1";
+                                  }(),
+                                  [] {
+                                    std::string text;
+                                    for (int i = 0; i < 30000; ++i) text += "UPPER(";
+                                    return text + "REC:PROC";
+                                  }()}) {
+    View view(*file_, kKeyLabel, &names_);
+    EXPECT_EQ(view.SetFilter(deep), kBadFilter) << deep.substr(0, 20);
+  }
+  View nested(*file_, kKeyLabel, &names_);
+  EXPECT_EQ(nested.SetFilter(std::string(99, '(') + "REC:FEQ = 1" + std::string(99, ')')), kOk)
+      << DriverError();
+
   View view(*file_, kKeyLabel, &names_);
   EXPECT_EQ(view.SetFilter("NOSUCH = 1"), kBadFilter);
   EXPECT_NE(DriverError().find("unknown name 'NOSUCH'"), std::string::npos) << DriverError();
