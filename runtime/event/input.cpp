@@ -137,6 +137,23 @@ Status ChooseListRow(WindowRef window, int feq, int row) {
   return Status::Ok();
 }
 
+Status ScrollList(WindowRef window, int feq, int event, int thumb) {
+  std::shared_ptr<Window> w;
+  if (Status s = ChoosableControl(window, feq, &w); !s.ok()) return s;
+  if (w->TypeOf(feq) != ControlType::kList || w->Get(feq, prop::kReportsScrolling).AsInt() == 0) {
+    return Status::InvalidArgument(w->FieldName(feq) + " does not report its scrolling");
+  }
+  const bool scroll = event >= event::kScrollUp && event <= event::kScrollBottom;
+  if (!scroll && event != event::kScrollDrag) {
+    return Status::InvalidArgument(std::to_string(event) + " is no scroll event");
+  }
+  if (event == event::kScrollDrag) {
+    if (Status s = w->Set(feq, prop::kThumbPosition, std::clamp(thumb, 0, 100)); !s.ok()) return s;
+  }
+  QueueWindowEvent(window, event, feq, true);
+  return Status::Ok();
+}
+
 Status SendMouse(WindowRef window, uint32_t message, int x, int y, uintptr_t buttons) {
   if (!msg::IsMouseMessage(message)) return Status::InvalidArgument("not a mouse message");
   std::lock_guard lock(State().mu);

@@ -50,6 +50,13 @@ Status ChooseTab(WindowRef window, int sheet, int tab);
 // control, another kind of control, or a row the list does not have.
 Status ChooseListRow(WindowRef window, int feq, int row);
 
+// The user scrolled list `feq`, one that reports its scrolling (ReportsScrolling 7F1Bh) and
+// never scrolls by itself: `event` is one of the scroll events 03h to 08h, or scroll-drag
+// (14h) when the thumb was released at `thumb` (0 to 100, stored in ThumbPosition first). The
+// event is queued as input for the window's loop. Refused while the pointer is captured, for
+// a disabled control, for anything but such a list, and for any other event.
+Status ScrollList(WindowRef window, int feq, int event, int thumb = 0);
+
 // The user gives the focus to `window` from outside the runtime's own input (the window
 // manager, another application): the focus moves (ending any capture, see os_window.h).
 Status ActivateWindow(WindowRef window);

@@ -1,4 +1,5 @@
 #include "runtime/display/qt/control_view.h"
+#include "runtime/event/input.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -352,6 +353,13 @@ void ControlView::ApplyKind(const ControlState& c, const ControlContext& ctx) {
       s.hscroll = !IsBlank(Text(p, prop::kHScroll)) && Int(p, prop::kHScroll) != 0;
       s.reports_scrolling = Flag(p, prop::kReportsScrolling);
       s.thumb = static_cast<int>(Int(p, prop::kThumbPosition));
+      if (s.reports_scrolling && ctx.model != nullptr) {
+        // The bar and the wheel report to the program, which moves its rows itself.
+        const WindowRef ref = ctx.model->ref();
+        const int feq = c.feq;
+        list()->SetScrolled(
+            [ref, feq](int event, int thumb) { ScrollList(ref, feq, event, thumb); });
+      }
       s.text = Colour(p, prop::kFontColour);
       s.background = Colour(p, prop::kBackgroundColour);
       s.selected_text = Colour(p, prop::kSelectedTextColour);

@@ -3,8 +3,11 @@
 #include <QKeyEvent>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QWheelEvent>
 
 #include "runtime/display/qt/keymap.h"
+#include "runtime/display/qt/list_view.h"
+#include "runtime/event/event_codes.h"
 #include "runtime/event/input.h"
 #include "runtime/event/keycodes.h"
 #include "runtime/event/message.h"
@@ -84,6 +87,16 @@ bool ForFrame(const QKeyEvent* e) {
          SheetFor(*focused, focused->focus()) == 0;
 }
 
+// The list that reports its scrolling at `w` (the list or a widget inside it), or null.
+ListView* ReportingListAt(QWidget* w) {
+  for (QWidget* p = w; p != nullptr; p = p->parentWidget()) {
+    if (auto* list = dynamic_cast<ListView*>(p)) {
+      return list->state().reports_scrolling ? list : nullptr;
+    }
+  }
+  return nullptr;
+}
+
 }  // namespace
 
 InputRouter::InputRouter(ViewOf view_of, TabChosen tab_chosen)
@@ -112,6 +125,12 @@ bool InputRouter::eventFilter(QObject* watched, QEvent* event) {
       if (ForFrame(static_cast<QKeyEvent*>(event))) return false;
       return view_of_(w) != nullptr && qobject_cast<QMenuBar*>(w) == nullptr;
     case QEvent::Wheel:
+      if (ListView* list = ReportingListAt(w); list != nullptr && GetCapture() == 0) {
+        const int dy = static_cast<QWheelEvent*>(event)->angleDelta().y();
+        if (dy != 0) list->ReportScroll(dy > 0 ? rt::event::kScrollUp : rt::event::kScrollDown);
+        return true;
+      }
+      [[fallthrough]];
     case QEvent::ContextMenu: {
       WindowView* v = view_of_(w);
       return v != nullptr && (v->client() == w || v->client()->isAncestorOf(w));
@@ -125,6 +144,12 @@ bool InputRouter::Mouse(QWidget* w, QMouseEvent* e) {
   WindowView* v = view_of_(w);
   if (v == nullptr) return false;  // a dialog or a pop-up list: Qt's own input
   const bool captured = GetCapture() != 0;
+  // The thumb bar of a list that reports its scrolling is the toolkit's own: its actions are
+  // reported to the program as scroll events (list_view.h), not as presses on the rows.
+  if (!captured) {
+    auto* list = w->parentWidget() ? dynamic_cast<ListView*>(w->parentWidget()) : nullptr;
+    if (list != nullptr && list->IsThumbBar(w)) return false;
+  }
   QWidget* client = v->client();
   const WindowRef ref = v->ref();
   const bool in_client = w == client || client->isAncestorOf(w);

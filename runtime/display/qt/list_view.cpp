@@ -7,6 +7,8 @@
 #include <QStyledItemDelegate>
 #include <algorithm>
 
+#include "runtime/event/event_codes.h"
+
 namespace rt::qt {
 namespace {
 
@@ -158,6 +160,26 @@ void ListView::ShowThumb() {
     thumb_bar_->setFocusPolicy(Qt::NoFocus);
     thumb_bar_->setRange(0, 100);
     thumb_bar_->setPageStep(10);
+    QObject::connect(thumb_bar_, &QAbstractSlider::actionTriggered, thumb_bar_, [this](int action) {
+      switch (action) {
+        case QAbstractSlider::SliderSingleStepSub:
+          return ReportScroll(event::kScrollUp);
+        case QAbstractSlider::SliderSingleStepAdd:
+          return ReportScroll(event::kScrollDown);
+        case QAbstractSlider::SliderPageStepSub:
+          return ReportScroll(event::kPageUp);
+        case QAbstractSlider::SliderPageStepAdd:
+          return ReportScroll(event::kPageDown);
+        case QAbstractSlider::SliderToMinimum:
+          return ReportScroll(event::kScrollTop);
+        case QAbstractSlider::SliderToMaximum:
+          return ReportScroll(event::kScrollBottom);
+        default:
+          return;
+      }
+    });
+    QObject::connect(thumb_bar_, &QAbstractSlider::sliderReleased, thumb_bar_,
+                     [this] { ReportScroll(event::kScrollDrag, thumb_bar_->value()); });
   }
   verticalScrollBar()->setValue(0);
   QScrollBar* own = verticalScrollBar();

@@ -11,6 +11,7 @@
 #include <QScrollBar>
 #include <QStringList>
 #include <QTreeWidget>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -38,6 +39,15 @@ class ListView : public QTreeWidget {
  public:
   explicit ListView(QWidget* parent);
   void SetState(ListState state);
+  // For a list that reports its scrolling: told the scroll event (03h to 08h) a user action on
+  // the scroll bar or the wheel stands for, or scroll-drag (14h) with the released thumb.
+  using Scrolled = std::function<void(int event, int thumb)>;
+  void SetScrolled(Scrolled scrolled) { scrolled_ = std::move(scrolled); }
+  void ReportScroll(int event, int thumb = 0) {
+    if (scrolled_) scrolled_(event, thumb);
+  }
+  // True for the bar that shows the program's thumb: input on it is the toolkit's own.
+  bool IsThumbBar(const QWidget* w) const { return w != nullptr && w == thumb_bar_; }
   const ListState& state() const { return state_; }
   const ListLayout& layout() const { return layout_; }
 
@@ -51,6 +61,7 @@ class ListView : public QTreeWidget {
 
   ListState state_;
   ListLayout layout_;
+  Scrolled scrolled_;
   QScrollBar* thumb_bar_ = nullptr;  // reports_scrolling: shows the thumb (owned by Qt)
 };
 
