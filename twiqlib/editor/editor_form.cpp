@@ -9,6 +9,7 @@
 #include "runtime/window/property_codes.h"
 #include "twiqlib/editor/history_record.h"
 #include "twiqlib/editor/layout_by_type.h"
+#include "twiqlib/store/settings_file.h"
 #include "twiqlib/store/thread_context.h"
 #include "twiqlib/store/win_file.h"
 
@@ -205,6 +206,7 @@ bool RunPicker(EditorState& s, int feq) {
 }
 
 void ResetFromOriginal(EditorState& s) {
+  if (s.hold.win2 == 0) OpenSettingsFile(s.hold, SettingsFiles::kWinAndWin2);
   StoreThreadContext& store = Store();
   WinRecord& win = store.win;
   ClearRecord(store.win2);
@@ -221,6 +223,7 @@ void ResetFromOriginal(EditorState& s) {
   win.unique_marker = marker;
   win.feq = feq;
   win.order = order;
+  s.window->Display();  // first: the font page takes the form back into the record
   LoadFontTab(s);
   PositionCursorList(s);
   ShowColourSamples(*s.window, win);

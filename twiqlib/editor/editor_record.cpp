@@ -85,7 +85,8 @@ bool EditorRecordChanged(const EditorState& s) {
 
 bool LoadEditorRecord(EditorState& s) {
   FillCursorList(s.cursors);
-  OpenSettingsFile(s.hold, SettingsFiles::kWinAndWin2);
+  // WIN2 is opened when Reset first needs it (editor_form.cpp): most editors never do.
+  OpenSettingsFile(s.hold);
   s.holds_file = true;
   if (s.request != kRequestDelete) {
     s.request = FindRecord(s) ? kRequestChange : kRequestInsert;

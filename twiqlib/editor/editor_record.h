@@ -13,7 +13,7 @@
 
 namespace twiq {
 
-// Fills the cursor table, opens the settings file (WIN and WIN2) and finds the control's
+// Fills the cursor table, opens the settings file (WIN) and finds the control's
 // record: request 2 (change) when it exists, else 1 (insert) and the record is created from
 // the live control and added before the form shows. A delete request (3) deletes the record
 // the caller has read into WIN, after the user confirms. Returns false when the editor must

@@ -343,8 +343,6 @@ Def Tab(std::string label, std::string text, std::vector<rt::ControlDefinition> 
 
 }  // namespace
 
-EditorFormVars::EditorFormVars() { std::memset(info_message, ' ', sizeof info_message); }
-
 rt::VarBindings EditorBindings(WinRecord& win, EditorFormVars& vars) {
   rt::VarBindings b;
 #define TWIQ_BIND_LONG(member, name) b.vars.emplace("WIN:" name, rt::VarRef::LongAt(&win.member));

@@ -15,6 +15,7 @@
 #define TWIQLIB_WINDOWS_PROPERTY_EDITOR_WINDOW_H_
 
 #include <cstdint>
+#include <cstring>
 
 #include "runtime/window/definition.h"
 #include "twiqlib/bindings/export.h"
@@ -30,7 +31,7 @@ struct EditorFormVars {
   int32_t underline = 0;
   int32_t bold = 0;
   int32_t italic = 0;
-  EditorFormVars();
+  EditorFormVars() { std::memset(info_message, ' ', sizeof info_message); }
 };
 
 // Binds "WIN:<FIELD>" for every field of `win`, "INFOMESSAGE", "BSTRIKEOUT", "BUNDERLINE",

@@ -352,6 +352,45 @@ TEST_F(EditorFixture, DeleteRequestAsksAndDeletesOnlyOnOk) {
   EXPECT_EQ(boxes.Texts().size(), 2u);
 }
 
+TEST_F(EditorFixture, ResetTakesTheOriginalValuesAndWritesOnlyOnSave) {
+  StartProgram();
+  WinRecord original = MakeRecord("?ENTRY1");
+  original.unique_marker = kOriginalMarker;
+  original.control_text = "@s20";
+  original.font_style = 700;
+  Add(original);
+  WinRecord custom = MakeRecord("?ENTRY1");
+  custom.control_text = "@s5";
+  const uint32_t uid = Add(custom);
+
+  OpenEditor("?ENTRY1");
+  EXPECT_EQ(Contents("?WIN:CONTROLTEXT"), "@s5");
+  Click("?RESET");
+  EXPECT_EQ(Contents("?WIN:CONTROLTEXT"), "@s20");
+  EXPECT_EQ(Contents("?BBOLD"), "1") << "the font page is loaded again";
+  EXPECT_EQ(Stored("?ENTRY1").control_text.Clipped(), "@s5") << "nothing written yet";
+  Boxes boxes;
+  boxes.Answer(kYes);
+  Click("?CANCEL");
+  EXPECT_EQ(Stored("?ENTRY1").control_text.Clipped(), "@s5");
+
+  OpenEditor("?ENTRY1");
+  Click("?RESET");
+  Save();
+  const WinRecord saved = Stored("?ENTRY1");
+  EXPECT_EQ(saved.control_text.Clipped(), "@s20");
+  EXPECT_EQ(saved.uid, uid);
+  EXPECT_EQ(saved.unique_marker.Clipped(), kMarker);
+
+  // A control without an original record: Reset does nothing.
+  OpenEditor("?BUTTON1");
+  TypeInto("?WIN:DESCRIPTION", "kept");
+  Click("?RESET");
+  EXPECT_EQ(Contents("?WIN:DESCRIPTION"), "kept");
+  Save();
+  EXPECT_EQ(Stored("?BUTTON1").description.Clipped(), "kept");
+}
+
 // Another station saves the record this editor has open: Save shows warning 38 and that
 // station's version; Ctrl+H brings this user's value back and the next Save writes it.
 TEST_F(EditorFixture, ChangeByAnotherStationIsShownAndOwnValueRecalled) {
