@@ -4,6 +4,8 @@
 #   bash setup.sh demo    install what is missing, build (release), run twiqdemo
 #   bash setup.sh test    install what is missing, build with ASan+UBSan, run every test
 #   bash setup.sh build   install what is missing and build (release) only
+#   bash setup.sh fuzz    install clang, build the libFuzzer targets (build-fuzz/) and run each
+#                         for FUZZ_SECONDS (default 60) from its seed corpus in tests/fuzz/
 #   bash setup.sh package install what is missing, build (release, without tests), install
 #                         into a temporary prefix and build and run examples/ against it
 #
@@ -67,8 +69,13 @@ case "$what" in
     configure_and_build build-package "${programs_only[@]}" -DTWIQ_WERROR=ON
     bash examples/check_install.sh build-package
     ;;
+  fuzz)
+    packages+=(clang-14)
+    install_missing
+    exec bash tests/fuzz/run.sh "${FUZZ_SECONDS:-60}"
+    ;;
   *)
-    echo "usage: bash setup.sh demo|test|build|package" >&2
+    echo "usage: bash setup.sh demo|test|build|package|fuzz" >&2
     exit 2
     ;;
 esac
