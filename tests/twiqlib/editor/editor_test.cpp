@@ -391,6 +391,39 @@ TEST_F(EditorFixture, ResetTakesTheOriginalValuesAndWritesOnlyOnSave) {
   EXPECT_EQ(Stored("?BUTTON1").description.Clipped(), "kept");
 }
 
+// The browser asks for an insert or a change: Save checks every control first, then writes,
+// and the caller finds the record as written in its WIN buffer.
+TEST_F(EditorFixture, AskedForInsertOrChangeSaveLeavesTheRecordInTheBuffer) {
+  StartProgram();
+  for (int request : {1, 2}) {
+    SCOPED_TRACE(request);
+    const std::string text = "request " + std::to_string(request);
+    OpenEditor("?BUTTON1", request);
+    TypeInto("?WIN:DESCRIPTION", text);
+    Save();
+    EXPECT_FALSE(EditorOpen());
+    EXPECT_EQ(response_.load(), kResponseCompleted);
+    EXPECT_EQ(Stored("?BUTTON1").description.Clipped(), text);
+    std::lock_guard lock(returned_mu_);
+    EXPECT_EQ(returned_.description.Clipped(), text);
+    EXPECT_EQ(RecordCount(), 1u);
+  }
+}
+
+TEST_F(EditorFixture, FilePickerStoresTheChosenPathAndCancelKeepsIt) {
+  StartProgram();
+  OpenEditor("?BUTTON1");
+  Tab(2);
+  robot_->AnswerFile("/icons/save.ico");
+  Click("?LOOKUPFILE");
+  EXPECT_EQ(Contents("?WIN:ICON"), "/icons/save.ico");
+  robot_->AnswerFile(std::nullopt);
+  Click("?LOOKUPFILE");
+  EXPECT_EQ(Contents("?WIN:ICON"), "/icons/save.ico");
+  Save();
+  EXPECT_EQ(Stored("?BUTTON1").icon.Clipped(), "/icons/save.ico");
+}
+
 // Another station saves the record this editor has open: Save shows warning 38 and that
 // station's version; Ctrl+H brings this user's value back and the next Save writes it.
 TEST_F(EditorFixture, ChangeByAnotherStationIsShownAndOwnValueRecalled) {
