@@ -126,6 +126,9 @@ class Conversion {
     unlink(link_name.c_str());
     if (link(plan_.file_name.c_str(), link_name.c_str()) == 0) {
       if (rename(link_name.c_str(), plan_.backup.c_str()) == 0) {
+        // A backup that already was this file (left by a conversion killed after this step)
+        // makes the rename do nothing, and the link would stay.
+        unlink(link_name.c_str());
         SyncFolder(plan_.backup);
         backup_linked_ = true;
         return kf::kOk;

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 
+#include "runtime/event/accept.h"
 #include "runtime/event/runtime_thread.h"
 #include "runtime/keyfile/errors.h"
 #include "runtime/keyfile/file.h"
@@ -29,6 +30,7 @@ std::string SettingsPassword() { return rt::Clip(SettingsPasswordVariable()->Get
 struct ProgressWindowObserver::State {
   uint32_t count = 0;  // bound to ?RecordCount
   std::shared_ptr<rt::Window> window;
+  bool stacked = false;  // on its thread's window stack (rt::Open)
   std::chrono::steady_clock::time_point shown;
 };
 
@@ -43,6 +45,9 @@ void ProgressWindowObserver::Started() {
   bindings.vars.emplace(std::string(kProgressCountUse), rt::VarRef::ULong(&s.count));
   rt::Status status;
   s.window = rt::BuildWindow(ProgressWindowDefinition(), rt::CurrentThread(), bindings, &status);
+  // On a runtime thread the window goes on the thread's stack, where every display shows it
+  // (its loop never runs: nothing in it takes input).
+  s.stacked = s.window && rt::CurrentThread() != 0 && rt::Open(s.window->ref()).ok();
   s.shown = std::chrono::steady_clock::now();
 }
 
@@ -63,8 +68,13 @@ void ProgressWindowObserver::Ended() {
   State& s = *state_;
   if (!s.window) return;
   s.window->Display(kProgressCountFeq);
-  rt::CloseWindow(s.window->ref());
+  if (s.stacked) {
+    rt::Close(s.window->ref());
+  } else {
+    rt::CloseWindow(s.window->ref());
+  }
   s.window = nullptr;
+  s.stacked = false;
 }
 
 int ReportConversionError() {

@@ -132,6 +132,7 @@ TEST_P(KillTest, EveryKillLeavesOneWholeForm) {
       ASSERT_EQ(ConvertSettingsFile(Plan(), again), 0);
       EXPECT_EQ(Form(), "new");
       EXPECT_FALSE(testing::Exists(TemporaryPath(Plan())));
+      EXPECT_FALSE(testing::Exists(Plan().backup + ".link"));
     }
     WriteOld();
   }
