@@ -3,33 +3,23 @@
 // expressions all use these functions, so that a key order, a key lookup and a
 // filter's UPPER() agree on every byte.
 //
-// Case folding maps ASCII a-z and the Latin-1 letters E0h-FEh (except F7h, the
-// division sign) to upper case; every other byte is its own upper case.
+// Case folding is the runtime's one rule for keys and names (runtime/value/text.h):
+// ASCII a-z and the Latin-1 letters E0h-FEh (except F7h, the division sign) are
+// folded to upper case, so names compared in code match as keys do.
 // Thread-safe: pure functions.
 
 #ifndef RUNTIME_KEYFILE_TEXT_H_
 #define RUNTIME_KEYFILE_TEXT_H_
 
-#include <array>
 #include <string>
 #include <string_view>
 
+#include "runtime/value/text.h"
+
 namespace rt::keyfile {
 
-namespace text_internal {
-constexpr std::array<unsigned char, 256> MakeFoldTable() {
-  std::array<unsigned char, 256> table{};
-  for (int c = 0; c < 256; ++c) {
-    const bool lower = (c >= 'a' && c <= 'z') || (c >= 0xE0 && c <= 0xFE && c != 0xF7);
-    table[c] = static_cast<unsigned char>(lower ? c - 0x20 : c);
-  }
-  return table;
-}
-inline constexpr std::array<unsigned char, 256> kFoldTable = MakeFoldTable();
-}  // namespace text_internal
-
-// The upper case of one byte. (Inline: the key collation calls it per byte.)
-inline unsigned char FoldCase(unsigned char c) { return text_internal::kFoldTable[c]; }
+// The upper case of one byte: the runtime's one folding rule for keys and names.
+using rt::FoldCase;
 
 // `text` upper-cased byte by byte.
 std::string UpperText(std::string_view text);

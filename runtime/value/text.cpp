@@ -8,10 +8,6 @@ std::string_view ClipView(std::string_view text) {
   return end == std::string_view::npos ? std::string_view() : text.substr(0, end + 1);
 }
 
-unsigned char UpperByte(unsigned char c) {
-  return (c >= 'a' && c <= 'z') ? static_cast<unsigned char>(c - 'a' + 'A') : c;
-}
-
 template <bool kFold>
 int Compare(std::string_view a, std::string_view b) {
   a = ClipView(a);
@@ -21,8 +17,8 @@ int Compare(std::string_view a, std::string_view b) {
     unsigned char x = static_cast<unsigned char>(a[i]);
     unsigned char y = static_cast<unsigned char>(b[i]);
     if constexpr (kFold) {
-      x = UpperByte(x);
-      y = UpperByte(y);
+      x = FoldCase(x);
+      y = FoldCase(y);
     }
     if (x != y) return x < y ? -1 : 1;
   }
@@ -36,7 +32,7 @@ std::string Clip(std::string_view text) { return std::string(ClipView(text)); }
 
 std::string Upper(std::string_view text) {
   std::string out(text);
-  for (char& c : out) c = static_cast<char>(UpperByte(static_cast<unsigned char>(c)));
+  for (char& c : out) c = static_cast<char>(FoldCase(static_cast<unsigned char>(c)));
   return out;
 }
 

@@ -1,11 +1,11 @@
 #include "twiqlib/browser/page_engine.h"
 
 #include <algorithm>
-#include <cctype>
 #include <string>
 
 #include "runtime/event/event_codes.h"
 #include "runtime/keyfile/errors.h"
+#include "runtime/value/text.h"
 #include "runtime/window/cursors.h"
 #include "runtime/window/property_codes.h"
 #include "twiqlib/store/thread_context.h"
@@ -90,12 +90,6 @@ void BufferVariant(BrowseState& s) {
   Win().unique_marker = s.unique_marker.View();
 }
 
-std::string Upper(std::string_view text) {
-  std::string out(text);
-  for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return out;
-}
-
 // Whether a row's position is `position` (positions never end with a space).
 bool SamePosition(const FixedString<1024>& row, std::string_view position) {
   const std::string_view text = row.View();
@@ -103,7 +97,9 @@ bool SamePosition(const FixedString<1024>& row, std::string_view position) {
          (position.size() == text.size() || text[position.size()] == ' ');
 }
 
-char UpperChar(int c) { return static_cast<char>(std::toupper(c & 0xFF)); }
+char UpperChar(int c) {
+  return static_cast<char>(rt::FoldCase(static_cast<unsigned char>(c & 0xFF)));
+}
 
 }  // namespace
 
@@ -451,7 +447,7 @@ bool HandleNewSelection(BrowseState& s) {
   } else {
     if (!scroll_bar) s.window->Set(s.controls.list, prop::kVScroll, 1);
     if (ps.initialised) {
-      const FixedString<80> label(Upper(Win().control_label.View()));
+      const FixedString<80> label(rt::Upper(Win().control_label.View()));
       int found = 0;
       for (int i = 1; i <= kThumbEntries; ++i) {
         if (ps.thumb_table[static_cast<size_t>(i - 1)].View() >= label.View()) {

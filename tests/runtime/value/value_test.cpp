@@ -6,6 +6,8 @@
 #include <limits>
 #include <string>
 
+#include "runtime/keyfile/text.h"
+
 namespace rt {
 namespace {
 
@@ -128,7 +130,8 @@ constexpr CompareCase kCompareCases[] = {
     {"a\t", "a", 1, 1},        // only spaces are padding
     {"Zed", "apple", 1, -1},
     {"\xe9", "z", 1, 1},       // bytes above 7Fh sort after ASCII
-    {"\xe9", "\xc9", 1, 1},    // and are not folded
+    {"\xe9", "\xc9", 0, 1},    // Latin-1 letters fold as the key order folds them
+    {"\xf7", "\xd7", 1, 1},    // but the division sign is not a letter
     {"_", "a", 1, -1},         // '_' (5Fh) is above 'A' folded, below 'a' unfolded
 };
 // clang-format on
@@ -142,6 +145,8 @@ TEST(TextTest, ClipCompare) {
     EXPECT_EQ(Sign(ClipCompare(c.b, c.a)), -c.clip_compare);
     EXPECT_EQ(Sign(ClipCompareCase(c.a, c.b)), c.clip_compare_case);
     EXPECT_EQ(ClipEquals(c.a, c.b), c.clip_compare == 0);
+    // Names match in code exactly when they match as keys of a file.
+    EXPECT_EQ(ClipEquals(c.a, c.b), rt::keyfile::CompareKeyText(c.a, c.b) == 0);
     // The documented equivalence with Upper(Clip(...)).
     EXPECT_EQ(Sign(Upper(Clip(c.a)).compare(Upper(Clip(c.b)))), c.clip_compare);
   }
@@ -151,7 +156,7 @@ TEST(TextTest, ClipUpperBlank) {
   EXPECT_EQ(Clip("ab  "), "ab");
   EXPECT_EQ(Clip("  "), "");
   EXPECT_EQ(Clip(" a b "), " a b");
-  EXPECT_EQ(Upper("MixEd 1\xe9z"), "MIXED 1\xe9Z");
+  EXPECT_EQ(Upper("MixEd 1\xe9z\xf7"), "MIXED 1\xc9Z\xf7");
   EXPECT_TRUE(IsBlank(""));
   EXPECT_TRUE(IsBlank("   "));
   EXPECT_FALSE(IsBlank(" x "));
