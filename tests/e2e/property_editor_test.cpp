@@ -9,6 +9,7 @@
 
 #include "runtime/dialog/dialog_request.h"
 #include "tests/e2e/edit_mode_scenario.h"
+#include "tests/twiqlib/editor/message_boxes.h"
 #include "twiqlib/bindings/message_box.h"
 
 namespace twiq::testing {
@@ -16,42 +17,6 @@ namespace {
 
 using rt::MouseButton;
 namespace prop = rt::prop;
-
-constexpr int kYes = 2, kNo = 4;
-
-// Answers the library's message boxes in turn from a list, recording their texts; a box
-// beyond the list fails the test.
-class Boxes {
- public:
-  Boxes() {
-    previous_ = SetMessageBoxHandler([this](const MessageBoxRequest& r) {
-      std::lock_guard lock(mu_);
-      texts_.push_back(r.text);
-      if (answers_.empty()) {
-        ADD_FAILURE() << "unexpected message box: " << r.text;
-        return r.default_button;
-      }
-      const int answer = answers_.front();
-      answers_.erase(answers_.begin());
-      return answer;
-    });
-  }
-  ~Boxes() { SetMessageBoxHandler(std::move(previous_)); }
-  void Answer(int button) {
-    std::lock_guard lock(mu_);
-    answers_.push_back(button);
-  }
-  std::vector<std::string> Texts() {
-    std::lock_guard lock(mu_);
-    return std::exchange(texts_, {});
-  }
-
- private:
-  std::mutex mu_;
-  std::vector<int> answers_;
-  std::vector<std::string> texts_;
-  MessageBoxHandler previous_;
-};
 
 class PropertyEditorTest : public EditModeScenario {
  protected:

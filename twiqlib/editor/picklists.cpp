@@ -6,6 +6,7 @@
 #include "runtime/fonts/fonts.h"
 #include "runtime/value/text.h"
 #include "runtime/window/cursors.h"
+#include "twiqlib/store/win_record.h"
 
 namespace twiq {
 
@@ -89,57 +90,9 @@ int FindFontRow(std::string_view face) {
 }
 
 std::string EditorTypeName(int32_t type) {
-  switch (type) {
-    case 1:
-    case 2:
-      return "STRING";
-    case 3:
-      return "IMAGE";
-    case 4:
-      return "REGION";
-    case 5:
-      return "LINE";
-    case 6:
-      return "BOX";
-    case 7:
-      return "ELLIPSE";
-    case 8:
-      return "ENTRY";
-    case 9:
-      return "BUTTON";
-    case 10:
-      return "PROMPT";
-    case 11:
-      return "OPTION";
-    case 12:
-      return "CHECK";
-    case 13:
-      return "GROUP";
-    case 14:
-    case 33:
-      return "LIST";
-    case 15:
-    case 34:
-      return "COMBO";
-    case 16:
-      return "SPIN";
-    case 17:
-      return "TEXT";
-    case 18:
-      return "CUSTOM";
-    case 19:
-      return "MENU";
-    case 20:
-      return "ITEM";
-    case 21:
-      return "RADIO";
-    case 40:
-      return "RTF TEXT control";
-    case 128:
-      return "TOOLBAR";
-    default:
-      return "";
-  }
+  // The record's type names, less the window, sheets and tabs, which the title leaves unnamed.
+  if (type == 0 || type == 37 || type == 38) return "";
+  return std::string(ControlTypeName(type));
 }
 
 }  // namespace twiq

@@ -60,32 +60,6 @@ const rt::WindowDefinition& HostDefinition() {
 
 }  // namespace
 
-Boxes::Boxes() {
-  previous_ = SetMessageBoxHandler([this](const MessageBoxRequest& r) {
-    std::lock_guard lock(mu_);
-    texts_.push_back(r.text);
-    if (answers_.empty()) {
-      ADD_FAILURE() << "unexpected message box: " << r.text;
-      return r.default_button;
-    }
-    const int answer = answers_.front();
-    answers_.erase(answers_.begin());
-    return answer;
-  });
-}
-
-Boxes::~Boxes() { SetMessageBoxHandler(std::move(previous_)); }
-
-void Boxes::Answer(int button) {
-  std::lock_guard lock(mu_);
-  answers_.push_back(button);
-}
-
-std::vector<std::string> Boxes::Texts() {
-  std::lock_guard lock(mu_);
-  return std::exchange(texts_, {});
-}
-
 void EditorFixture::SetUp() {
   SettingsFileFixture::SetUp();
   rt::HeadlessDisplay::Options o;

@@ -16,31 +16,11 @@
 #include "runtime/display/headless/headless_display.h"
 #include "runtime/display/headless/robot.h"
 #include "runtime/window/window.h"
+#include "tests/twiqlib/editor/message_boxes.h"
 #include "tests/twiqlib/engine/engine_test_util.h"
 #include "twiqlib/bindings/message_box.h"
 
 namespace twiq::testing {
-
-inline constexpr int kOk = 1, kYes = 2, kNo = 4, kRetry = 16, kCancel = 64;
-
-// Answers the library's message boxes in turn from a list, recording their texts; a box
-// beyond the list fails the test and gets its default button.
-class Boxes {
- public:
-  Boxes();
-  ~Boxes();
-  Boxes(const Boxes&) = delete;
-  Boxes& operator=(const Boxes&) = delete;
-  void Answer(int button);
-  // The texts shown since the last call.
-  std::vector<std::string> Texts();
-
- private:
-  std::mutex mu_;
-  std::vector<int> answers_;
-  std::vector<std::string> texts_;
-  MessageBoxHandler previous_;
-};
 
 class EditorFixture : public SettingsFileFixture {
  protected:
