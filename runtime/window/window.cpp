@@ -389,9 +389,9 @@ Value Window::Get(int feq, int code, int index) const {
 Value Window::GetLocked(int feq, int code, int index) const {
   const ControlData* c = closed_ ? nullptr : Find(feq);  // a closed window reads empty
   if (c == nullptr) return Value();
-  const bool pixels = PixelsMode();
-  const FontMetrics m = MetricsLocked();
   if (IsGeometryCode(code)) {
+    const bool pixels = PixelsMode();
+    const FontMetrics m = MetricsLocked();
     const Rect r = PixelRectLocked(*c);
     const bool full = c->Flag(prop::kFull);
     switch (code) {
@@ -436,7 +436,7 @@ Value Window::GetLocked(int feq, int code, int index) const {
       // Whole rows below a list's header band, by the rule every display draws with.
       const Value* format = c->type == ControlType::kList ? c->Prop(prop::kListFormat) : nullptr;
       const bool has_header = format != nullptr && ListHasHeader(format->AsText());
-      return LayoutList(has_header, PixelRectLocked(*c).height, m, 0).visible_rows;
+      return LayoutList(has_header, PixelRectLocked(*c).height, MetricsLocked(), 0).visible_rows;
     }
     default:
       break;
@@ -464,9 +464,23 @@ Status Window::SetLocked(int feq, int code, const Value& value, int index) {
   if (c == nullptr) {
     return Status::NotFound("no control " + std::to_string(feq) + " in window " + label_);
   }
-  const bool pixels = PixelsMode();
-  const FontMetrics m = MetricsLocked();
-  const int64_t n = value.AsInt();
+  // The unit and the number are worked out only for the writes that use them, so that a text
+  // or colour write costs one map update.
+  const bool geometry = IsGeometryCode(code);
+  const bool pixels = !geometry || PixelsMode();
+  const FontMetrics m = pixels ? FontMetrics{} : MetricsLocked();
+  int64_t n = 0;
+  switch (code) {
+    case prop::kNoWidth:
+    case prop::kNoHeight:
+    case prop::kFollows:
+    case prop::kSelectedRow:
+      n = value.AsInt();
+      break;
+    default:
+      if (geometry) n = value.AsInt();
+      break;
+  }
   switch (code) {
     case prop::kXPos:
       c->x = pixels ? n : DialogXToPixels(n, m);
