@@ -73,6 +73,14 @@ void Locate(TWIQSETTINGS& settings, bool may_repeat) {
         if (protected_now && may_repeat) Locate(settings, false);
         return;
       }
+      // An unprotected file of the oldest layout: brought to the current layout first, then
+      // protected like any unprotected file (left alone, the host could never open it).
+      if (rc == kf::kLayoutMismatch && may_repeat) {
+        const bool upgraded = UpgradeLayout01();
+        password_variable.Set(password);
+        if (upgraded) Locate(settings, true);
+        return;
+      }
       // Protected under another password: the next open reports it.
       password_variable.Set(password);
       return;

@@ -139,6 +139,22 @@ TEST_P(Protection, LocateProtectsAnUnprotectedFile) {
 
 INSTANTIATE_TEST_SUITE_P(Files, Protection, ::testing::Values(4, 0));
 
+// An unprotected file of the oldest layout, found by a host with a password, is converted and
+// then protected: the host can open it, with every record.
+TEST_F(ConversionTest, OldUnprotectedFileIsUpgradedThenProtected) {
+  Write(Win001Declaration(), settings_, "", OldImages(3));
+  MessageBoxScript boxes;
+  TWIQSETTINGS s = Settings(dir_, "P");
+  LocateSettingsFile(s);
+  EXPECT_TRUE(boxes.shown().empty());
+  int rc = -1;
+  EXPECT_EQ(Read(WinDeclaration(), settings_, "P", &rc), ConvertedImages(3));
+  EXPECT_EQ(rc, 0);
+  EXPECT_EQ(Read(Win001Declaration(), settings_ + ".01.bak", "", &rc), OldImages(3));
+  EXPECT_EQ(Read(WinDeclaration(), settings_ + ".01bak", "", &rc), ConvertedImages(3));
+  EXPECT_EQ(SettingsPasswordVariable()->Get(), "P");
+}
+
 // A temporary left by an earlier, stopped conversion (here: not even a keyed file) is removed
 // before the new file is built under its name.
 TEST_F(ConversionTest, LeftoverTemporaryIsRemovedFirst) {
