@@ -55,7 +55,9 @@ uint8_t AddWithNewUid() {
 }
 
 LabelLookup FindOrAddByLabel(const std::function<void(WinRecord&)>& fill) {
-  constexpr int kTransactionWaitSeconds = 2;
+  // As long as an open waits for a locked file ("Recover=10"): many stations creating records
+  // at once take turns, and a short wait would make one of them give up on a busy file.
+  constexpr int kTransactionWaitSeconds = 10;
   StoreThreadContext& store = Store();
   WinRecord& win = store.win;
   kf::File& file = store.win_file;

@@ -39,10 +39,10 @@ enum class LabelLookup {
 // lets `fill` complete the buffer (every field but the UID; the three key fields are set
 // again afterwards) and adds it with AddWithNewUid.
 //
-// The look-up is repeated and the add made inside one write transaction (2 seconds' wait, as
-// the editor's writes), so two stations that both miss the record never both add one; the
-// later one finds the earlier one's. Inside a transaction the caller began, that one frames
-// the step. Where a file holds two records for one control, the first in the key's order is
+// The look-up is repeated and the add made inside one write transaction (waiting up to 10
+// seconds for other stations' transactions), so two stations that both miss the record never both
+// add one; the later one finds the earlier one's. Inside a transaction the caller began, that one
+// frames the step. Where a file holds two records for one control, the first in the key's order is
 // the one found, as every reader finds it.
 //
 // Failures are reported: the transaction cannot begin (warning 34, action "Add"), the add
