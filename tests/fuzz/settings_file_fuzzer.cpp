@@ -24,9 +24,10 @@ std::shared_ptr<kf::FileDeclaration> Declaration(std::shared_ptr<kf::TextVariabl
   auto d = std::make_shared<kf::FileDeclaration>();
   d->prefix = "REC";
   d->record_length = 108;
-  d->fields = {{"UID", 0, kf::FieldType::kULong, 4},       {"PROC", 4, kf::FieldType::kString, 20},
-               {"MARKER", 24, kf::FieldType::kString, 20}, {"LABEL", 44, kf::FieldType::kString, 20},
-               {"FEQ", 64, kf::FieldType::kLong, 4},       {"TEXT", 68, kf::FieldType::kString, 40}};
+  d->fields = {
+      {"UID", 0, kf::FieldType::kULong, 4},       {"PROC", 4, kf::FieldType::kString, 20},
+      {"MARKER", 24, kf::FieldType::kString, 20}, {"LABEL", 44, kf::FieldType::kString, 20},
+      {"FEQ", 64, kf::FieldType::kLong, 4},       {"TEXT", 68, kf::FieldType::kString, 40}};
   d->keys = {{"KEYUID", {"UID"}, true}, {"KEYLABEL", {"PROC", "MARKER", "LABEL"}, false}};
   d->blob = "IMAGEBLOB";
   d->file_name = std::move(name);
