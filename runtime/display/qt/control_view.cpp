@@ -431,13 +431,16 @@ void ControlView::ApplyKind(const ControlState& c, const ControlContext& ctx) {
     }
     case ControlType::kSheet: {
       std::vector<QString> tabs;
+      std::vector<bool> shown;
       for (const ControlState* child : ctx.children) {
         if (child->type == ControlType::kTab) {
           tabs.push_back(DecodeText(Text(child->properties, prop::kText),
                                     CharsetOf(&child->properties, ctx.window.properties)));
+          shown.push_back(!Flag(child->properties, prop::kHidden));
         }
       }
-      sheet()->SetTabs(tabs, static_cast<int>(std::max<int64_t>(1, Int(p, prop::kContents))));
+      sheet()->SetTabs(tabs, shown,
+                       static_cast<int>(std::max<int64_t>(1, Int(p, prop::kContents))));
       break;
     }
     default: {

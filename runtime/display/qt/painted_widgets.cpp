@@ -156,11 +156,19 @@ SheetWidget::SheetWidget(QWidget* parent) : QWidget(parent), bar_(new QTabBar(th
   bar_->setFocusPolicy(Qt::NoFocus);
 }
 
-void SheetWidget::SetTabs(const std::vector<QString>& texts, int selected) {
+void SheetWidget::SetTabs(const std::vector<QString>& texts, const std::vector<bool>& shown,
+                          int selected) {
   if (texts != texts_) {
     texts_ = texts;
+    shown_.clear();
     while (bar_->count() > 0) bar_->removeTab(0);
     for (const QString& t : texts_) bar_->addTab(t);
+  }
+  if (shown != shown_) {
+    shown_ = shown;
+    for (int i = 0; i < bar_->count() && i < static_cast<int>(shown_.size()); ++i) {
+      bar_->setTabVisible(i, shown_[static_cast<size_t>(i)]);
+    }
   }
   const int index = std::clamp(selected, 1, std::max<int>(1, bar_->count())) - 1;
   if (bar_->count() > 0 && bar_->currentIndex() != index) bar_->setCurrentIndex(index);

@@ -81,8 +81,8 @@ class PaintedWidget : public QWidget {
 class SheetWidget : public QWidget {
  public:
   explicit SheetWidget(QWidget* parent);
-  // `selected` is 1-based.
-  void SetTabs(const std::vector<QString>& texts, int selected);
+  // `selected` is 1-based; `shown[i]` false hides tab i + 1 from the strip (it keeps its number).
+  void SetTabs(const std::vector<QString>& texts, const std::vector<bool>& shown, int selected);
   // The 1-based tab under a point of the sheet, 0 for none.
   int TabAt(const QPoint& point) const;
   QTabBar* bar() const { return bar_; }
@@ -94,6 +94,7 @@ class SheetWidget : public QWidget {
  private:
   QTabBar* bar_;
   std::vector<QString> texts_;
+  std::vector<bool> shown_;
 };
 
 // The client area of a window: the window's BackgroundColour (else the style's window
