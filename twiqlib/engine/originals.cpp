@@ -54,7 +54,9 @@ class SnapshotWrites {
   }
 
  private:
-  static constexpr int kTransactionWaitSeconds = 2;  // as the editor's writes
+  // As long as adding one missing record waits (FindOrAddByLabel): stations opening windows
+  // at once take turns.
+  static constexpr int kTransactionWaitSeconds = 10;
   kf::File& file_;
   bool tried_ = false;
   bool own_ = false;
