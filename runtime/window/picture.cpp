@@ -55,6 +55,8 @@ Status ParsePicture(std::string_view text, Picture* out) {
           have_digit = true;
         } else if (std::string_view(".,-+()$_*Bb").find(c) == std::string_view::npos) {
           return Bad(text, std::string("unexpected character '") + c + "' in a number picture");
+        } else if (c == 'B' || c == 'b') {
+          p.blank_when_zero = true;
         }
       }
       if (in_literal) return Bad(text, "unterminated ~literal~");
@@ -69,6 +71,7 @@ Status ParsePicture(std::string_view text, Picture* out) {
         if (std::string_view(".-_`',Bb").find(c) == std::string_view::npos) {
           return Bad(text, std::string("unexpected character '") + c + "' after the format");
         }
+        if (c == 'B' || c == 'b') p.blank_when_zero = true;
       }
       break;
     case 'P':

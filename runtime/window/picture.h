@@ -19,6 +19,7 @@ namespace rt {
 struct Picture {
   char type = 'S';  // upper case: S, N, E, D, T, P or K
   int width = 0;    // S: characters; N, E: the leading number; D, T: the format; P, K: length
+  bool blank_when_zero = false;  // N, E, D, T with B: a value of 0 shows (and is typed) blank
 };
 
 // Parses `text` (e.g. "@s20"). A malformed picture gives InvalidArgument saying what is wrong;

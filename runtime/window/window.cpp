@@ -7,6 +7,7 @@
 #include "runtime/window/definition_codes.h"
 #include "runtime/window/handles.h"
 #include "runtime/window/list_layout.h"
+#include "runtime/window/picture.h"
 #include "runtime/window/property_codes.h"
 #include "runtime/window/tab_links.h"
 
@@ -557,6 +558,13 @@ std::vector<int> Window::TabChain() const {
 void Window::DisplayLocked(ControlData& c) {
   if (!c.var.bound()) return;
   c.contents = c.var.Get();
+  if (const Value* text = c.Prop(prop::kPicture)) {
+    Picture picture;
+    if (ParsePicture(text->AsText(), &picture).ok() && picture.blank_when_zero &&
+        c.contents.AsNumber() == 0) {
+      c.contents = Value(std::string());
+    }
+  }
   if (RowsFollowContents(c)) c.props[PropKey(prop::kSelectedRow, 0)] = Value(RowOfContents(c));
 }
 

@@ -13,7 +13,8 @@ using rt::Def;
 
 namespace {
 
-constexpr char kNumberPicture[] = "@n-14";  // signed whole numbers of up to 14 characters
+constexpr char kNumberPicture[] = "@n-14";   // signed whole numbers of up to 14 characters
+constexpr char kColourPicture[] = "@n-14b";  // the same, blank when 0
 
 Def Prompt(std::string label, std::string text, int64_t x, int64_t y, int64_t width = 54) {
   return std::move(
@@ -28,13 +29,19 @@ std::string FieldOf(const std::string& label) {
   return name;
 }
 
-Def NumberEntry(std::string label, int64_t x, int64_t y, int64_t width) {
+Def NumberEntry(std::string label, int64_t x, int64_t y, int64_t width,
+                const char* picture = kNumberPicture) {
   std::string use = FieldOf(label);
   return std::move(Def(std::move(label), ControlType::kEntry)
                        .At(x, y)
                        .Size(width, 12)
-                       .Picture(kNumberPicture)
+                       .Picture(picture)
                        .Use(std::move(use)));
+}
+
+// A colour number: blank when 0.
+Def ColourEntry(std::string label, int64_t x, int64_t y, int64_t width) {
+  return NumberEntry(std::move(label), x, y, width, kColourPicture);
 }
 
 Def TextEntry(std::string label, int64_t x, int64_t y, int64_t width, int chars) {
@@ -117,7 +124,7 @@ std::vector<rt::ControlDefinition> ColourRow(const std::string& suffix, const st
                                              const std::string& text, int64_t y) {
   return {Ellipsis("?BUTTON3" + suffix, 16, y), SampleBox("?BOX1" + suffix, 34, y),
           Prompt("?WIN:" + field + ":PROMPT", text, 60, y + 1, 64),
-          NumberEntry("?WIN:" + field, 126, y, 60)};
+          ColourEntry("?WIN:" + field, 126, y, 60)};
 }
 
 std::vector<rt::ControlDefinition> Concat(std::vector<std::vector<rt::ControlDefinition>> parts) {
@@ -238,7 +245,7 @@ std::vector<rt::ControlDefinition> ColorTab() {
       Ellipsis("?BUTTON3:5", 16, 94).Hidden(),
       SampleBox("?BOX1:5", 34, 94).Hidden(),
       Prompt("?WIN:ANGLE:PROMPT", "Grid Color:", 60, 95, 64).Hidden(),
-      NumberEntry("?WIN:ANGLE", 126, 94, 60).Hidden(),
+      ColourEntry("?WIN:ANGLE", 126, 94, 60).Hidden(),
       Group("?GRADIENTGROUP", "Gradient", 8, 116, 280, 84)
           .Hidden()
           .Holds({

@@ -301,6 +301,24 @@ TEST_F(EditorFixture, StoredCursorIsShownAndKeptBySave) {
   EXPECT_EQ(Stored("?ENTRY1").description.Clipped(), "changed");
 }
 
+TEST_F(EditorFixture, ColourEntriesShowBlankForZero) {
+  StartProgram();
+  WinRecord r = MakeRecord("?ENTRY1");
+  r.text_color = 0;
+  r.background = 255;
+  Add(r);
+  OpenEditor("?ENTRY1");
+  Tab(3);
+  EXPECT_EQ(Contents("?WIN:TEXTCOLOR"), "");
+  EXPECT_EQ(Contents("?WIN:BACKGROUND"), "255");
+  EXPECT_EQ(Contents("?WIN:SELECTEDFILL"), "");
+  Tab(1);
+  TypeInto("?WIN:DESCRIPTION", "changed");
+  Save();
+  EXPECT_EQ(Stored("?ENTRY1").text_color, 0);
+  EXPECT_EQ(Stored("?ENTRY1").background, 255);
+}
+
 TEST_F(EditorFixture, RecallRepeatsTheLastSavedValueOfTheFocusedField) {
   StartProgram();
   OpenEditor("?ENTRY1");
