@@ -26,7 +26,10 @@ namespace twiq {
 // 3069 bytes changed; its field equate, order and description keep their stored values. A
 // missing one is created (description from the label, field equate and order the control's
 // field equate now) through AddWithNewUid, which reports its own failures; the snapshot then
-// goes on with the next control. A failed write of a refreshed record is ignored. Field
+// goes on with the next control. A failed write of a refreshed record is ignored. The writes
+// are one write transaction, begun at the first write (an unchanged window takes no write
+// lock): other stations see all of them or none, and a commit that fails keeps none and shows
+// warning 15; when the transaction cannot begin, each write frames itself. Field
 // equates with no control or a control without a label have nothing to record and are
 // passed over.
 // REQUIRES: WIN and WIN2 open on this thread (OpenSettingsFile, both), the window's Pixels
