@@ -4,6 +4,8 @@
 #   bash setup.sh demo    install what is missing, build (release), run twiqdemo
 #   bash setup.sh test    install what is missing, build with ASan+UBSan, run every test
 #   bash setup.sh build   install what is missing and build (release) only
+#   bash setup.sh tsan    install what is missing, build the threading tests with ThreadSanitizer
+#                         (build-tsan/, headless only) and run them
 #   bash setup.sh fuzz    install clang, build the libFuzzer targets (build-fuzz/) and run each
 #                         for FUZZ_SECONDS (default 60) from its seed corpus in tests/fuzz/
 #   bash setup.sh package install what is missing, build (release, without tests), install
@@ -44,6 +46,9 @@ configure_and_build() {  # dir, extra cmake args... [-- targets...]
 # The programs without the tests and benchmarks: what the demo runs and what is installed.
 programs_only=(-DTWIQ_BUILD_TESTS=OFF -DTWIQ_BUILD_BENCH=OFF)
 
+# The test programs that run threads against each other.
+tsan_tests=(test_runtime_event test_runtime_display test_twiqlib_editor test_e2e twiqdemo twiqfile)
+
 what="${1:-demo}"
 case "$what" in
   demo)
@@ -69,13 +74,23 @@ case "$what" in
     configure_and_build build-package "${programs_only[@]}" -DTWIQ_WERROR=ON
     bash examples/check_install.sh build-package
     ;;
+  tsan)
+    # The threading tests (runtime threads, events, the headless display, the editor's shared
+    # recall record, Control Windows on several threads) under ThreadSanitizer.
+    install_missing
+    configure_and_build build-tsan -DTWIQ_SANITIZE=thread -DTWIQ_WITH_QT=OFF -DTWIQ_BUILD_BENCH=OFF \
+      -DTWIQ_WERROR=ON -- "${tsan_tests[@]}"
+    export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1"
+    export XDG_RUNTIME_DIR="${XDG_RUNTIME_DIR:-$(mktemp -d)}"
+    ctest --test-dir build-tsan --output-on-failure -j "$jobs" --timeout 600 -E '^e2e[.]|_NOT_BUILT$'
+    ;;
   fuzz)
-    packages+=(clang-14)
+    packages+=(clang-14 libclang-rt-14-dev)
     install_missing
     exec bash tests/fuzz/run.sh "${FUZZ_SECONDS:-60}"
     ;;
   *)
-    echo "usage: bash setup.sh demo|test|build|package|fuzz" >&2
+    echo "usage: bash setup.sh demo|test|build|package|tsan|fuzz" >&2
     exit 2
     ;;
 esac
