@@ -14,7 +14,7 @@ namespace twiqfile {
 
 namespace {
 
-constexpr OptionSpec kGlobalOptions[] = {
+constexpr OptionInfo kGlobalOptions[] = {
     {"password-file", "FILE",
      "The file's password is the first line of FILE (without its line end)."},
     {"password", "PASSWORD",
@@ -63,27 +63,27 @@ EXAMPLES
     The manual page twiqfile(1) describes every command in full.
 )";
 
-const OptionSpec* FindOption(std::span<const OptionSpec> options, const std::string& name) {
-  for (const OptionSpec& o : options) {
+const OptionInfo* FindOption(std::span<const OptionInfo> options, const std::string& name) {
+  for (const OptionInfo& o : options) {
     if (name == o.name) return &o;
   }
   return nullptr;
 }
 
-std::string OptionForm(const OptionSpec& o) {
+std::string OptionForm(const OptionInfo& o) {
   std::string form = std::string("--") + o.name;
   if (o.value_name != nullptr) form += std::string(" ") + o.value_name;
   return o.required ? form : "[" + form + "]";
 }
 
-void WriteOptions(std::span<const OptionSpec> options, std::ostream& out) {
-  for (const OptionSpec& o : options) {
+void WriteOptions(std::span<const OptionInfo> options, std::ostream& out) {
+  for (const OptionInfo& o : options) {
     out << "    --" << o.name << (o.value_name ? std::string(" ") + o.value_name : "") << "\n"
         << "        " << o.help << "\n";
   }
 }
 
-int Usage(std::ostream& err, const std::string& problem, const CommandSpec* command) {
+int Usage(std::ostream& err, const std::string& problem, const CommandInfo* command) {
   err << "twiqfile: " << problem << "\n";
   if (command != nullptr) {
     err << "Usage: " << Synopsis(*command) << "\n"
@@ -125,22 +125,22 @@ std::string Invocation::Value(const std::string& name) const {
   return it == values.end() ? std::string() : it->second;
 }
 
-std::span<const OptionSpec> GlobalOptions() { return kGlobalOptions; }
+std::span<const OptionInfo> GlobalOptions() { return kGlobalOptions; }
 
 std::string VersionLine() {
   return std::string("twiqfile ") + TWIQ_VERSION + " (library " + twiq_version() + ")";
 }
 
-std::string Synopsis(const CommandSpec& command) {
+std::string Synopsis(const CommandInfo& command) {
   std::string line = std::string("twiqfile ") + command.name;
   if (*command.operands) line += std::string(" ") + command.operands;
-  for (const OptionSpec& o : command.options) line += " " + OptionForm(o);
+  for (const OptionInfo& o : command.options) line += " " + OptionForm(o);
   return line;
 }
 
-void WriteToolHelp(std::span<const CommandSpec> commands, std::ostream& out) {
+void WriteToolHelp(std::span<const CommandInfo> commands, std::ostream& out) {
   out << kToolDescription << "\nCOMMANDS\n";
-  for (const CommandSpec& c : commands) {
+  for (const CommandInfo& c : commands) {
     out << "    " << Synopsis(c).substr(std::strlen("twiqfile ")) << "\n" << c.summary << "\n";
   }
   out << "\n    Each command's options and details: twiqfile COMMAND --help.\n\nOPTIONS\n";
@@ -148,7 +148,7 @@ void WriteToolHelp(std::span<const CommandSpec> commands, std::ostream& out) {
   out << "\n" << kToolEnd;
 }
 
-void WriteCommandHelp(const CommandSpec& command, std::ostream& out) {
+void WriteCommandHelp(const CommandInfo& command, std::ostream& out) {
   out << "Usage: " << Synopsis(command) << "\n\n" << command.description;
   if (!command.options.empty()) {
     out << "\nOptions:\n";
@@ -158,14 +158,14 @@ void WriteCommandHelp(const CommandSpec& command, std::ostream& out) {
   WriteOptions(kGlobalOptions, out);
 }
 
-int RunCommandLine(std::span<const CommandSpec> commands, int argc, char** argv,
+int RunCommandLine(std::span<const CommandInfo> commands, int argc, char** argv,
                    const char* environment_password, std::ostream& out, std::ostream& err) {
   // Whether an option takes a value must be known before its command is: options may come
   // first. Every option name means the same in every command.
-  auto lookup = [&](const std::string& name) -> const OptionSpec* {
-    if (const OptionSpec* o = FindOption(kGlobalOptions, name)) return o;
-    for (const CommandSpec& c : commands) {
-      if (const OptionSpec* o = FindOption(c.options, name)) return o;
+  auto lookup = [&](const std::string& name) -> const OptionInfo* {
+    if (const OptionInfo* o = FindOption(kGlobalOptions, name)) return o;
+    for (const CommandInfo& c : commands) {
+      if (const OptionInfo* o = FindOption(c.options, name)) return o;
     }
     return nullptr;
   };
@@ -187,9 +187,9 @@ int RunCommandLine(std::span<const CommandSpec> commands, int argc, char** argv,
     GivenOption option;
     const size_t equals = arg.find('=');
     option.name = arg.substr(2, equals == std::string::npos ? std::string::npos : equals - 2);
-    const OptionSpec* spec = lookup(option.name);
-    if (spec == nullptr) return Usage(err, "unknown option --" + option.name, nullptr);
-    if (spec->value_name != nullptr) {
+    const OptionInfo* known = lookup(option.name);
+    if (known == nullptr) return Usage(err, "unknown option --" + option.name, nullptr);
+    if (known->value_name != nullptr) {
       if (equals != std::string::npos) {
         option.value = arg.substr(equals + 1);
       } else if (i + 1 < argc) {
@@ -222,8 +222,8 @@ int RunCommandLine(std::span<const CommandSpec> commands, int argc, char** argv,
     }
     return Usage(err, "no command given", nullptr);
   }
-  const CommandSpec* command = nullptr;
-  for (const CommandSpec& c : commands) {
+  const CommandInfo* command = nullptr;
+  for (const CommandInfo& c : commands) {
     if (words[0] == c.name) command = &c;
   }
   if (command == nullptr) return Usage(err, "unknown command " + words[0], nullptr);
@@ -244,7 +244,7 @@ int RunCommandLine(std::span<const CommandSpec> commands, int argc, char** argv,
       invocation.flags.insert(o.name);
     }
   }
-  for (const OptionSpec& o : command->options) {
+  for (const OptionInfo& o : command->options) {
     if (o.required && invocation.values.count(o.name) == 0) {
       return Usage(err, std::string(command->name) + " needs " + OptionForm(o), command);
     }

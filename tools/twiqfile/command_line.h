@@ -34,44 +34,44 @@ struct Invocation {
 };
 
 // An option, by its name without the leading "--".
-struct OptionSpec {
+struct OptionInfo {
   const char* name;
   const char* value_name;  // nullptr for an option without a value
   const char* help;        // for the help texts; lines after the first start with 8 spaces
   bool required = false;   // the command cannot run without it
 };
 
-struct CommandSpec {
+struct CommandInfo {
   const char* name;
   const char* operands;  // as the synopsis shows them: "FILE PROCEDURE"
   size_t min_operands;
   size_t max_operands;
-  std::vector<OptionSpec> options;  // its own options (the global ones go with every command)
+  std::vector<OptionInfo> options;  // its own options (the global ones go with every command)
   const char* summary;              // for twiqfile --help: lines of at most 88 characters
   const char* description;          // for twiqfile COMMAND --help, after the synopsis
   int (*run)(const Invocation& invocation, std::ostream& out, std::ostream& err);
 };
 
 // The options every command takes: --password, --password-file, --help, --version.
-std::span<const OptionSpec> GlobalOptions();
+std::span<const OptionInfo> GlobalOptions();
 
 // The tool's version, as twiqfile --version prints it.
 std::string VersionLine();
 
 // One command's synopsis line: "twiqfile reset FILE PROCEDURE --marker MARKER [--dry-run]".
-std::string Synopsis(const CommandSpec& command);
+std::string Synopsis(const CommandInfo& command);
 
 // twiqfile --help: every command's synopsis and summary, the global options, exit statuses.
-void WriteToolHelp(std::span<const CommandSpec> commands, std::ostream& out);
+void WriteToolHelp(std::span<const CommandInfo> commands, std::ostream& out);
 
 // twiqfile COMMAND --help.
-void WriteCommandHelp(const CommandSpec& command, std::ostream& out);
+void WriteCommandHelp(const CommandInfo& command, std::ostream& out);
 
 // Parses argv, handles --help, --version and bad command lines itself, and otherwise runs
 // the command. The password comes from --password, --password-file or, when neither is
 // given, `environment_password` (TWIQFILE_PASSWORD; nullptr when unset). Returns the exit
 // status.
-int RunCommandLine(std::span<const CommandSpec> commands, int argc, char** argv,
+int RunCommandLine(std::span<const CommandInfo> commands, int argc, char** argv,
                    const char* environment_password, std::ostream& out, std::ostream& err);
 
 }  // namespace twiqfile

@@ -59,7 +59,7 @@ int RunReset(const Invocation& in, std::ostream& out, std::ostream& err) {
   return Reset(in.common, request, out, err);
 }
 
-const CommandSpec kCommands[] = {
+const CommandInfo kCommands[] = {
     {.name = "dump",
      .operands = "FILE",
      .min_operands = 1,

@@ -128,7 +128,7 @@ int Protect(const CommonOptions& options, bool progress, std::ostream& out, std:
              progress, out, err);
 }
 
-CommandSpec UpgradeCommand() {
+CommandInfo UpgradeCommand() {
   return {.name = "upgrade",
           .operands = "FILE",
           .min_operands = 1,
@@ -150,7 +150,7 @@ current layout is left alone.
           .run = RunUpgrade};
 }
 
-CommandSpec ProtectCommand() {
+CommandInfo ProtectCommand() {
   return {.name = "protect",
           .operands = "FILE",
           .min_operands = 1,

@@ -22,8 +22,8 @@ int Upgrade(const CommonOptions& options, bool progress, std::ostream& out, std:
 int Protect(const CommonOptions& options, bool progress, std::ostream& out, std::ostream& err);
 
 // The two commands' entries of the command table.
-CommandSpec UpgradeCommand();
-CommandSpec ProtectCommand();
+CommandInfo UpgradeCommand();
+CommandInfo ProtectCommand();
 
 }  // namespace twiqfile
 
