@@ -6,13 +6,7 @@
 # Usage: control_list_demo_test.sh TWIQDEMO TWIQFILE
 set -euo pipefail
 demo="$1"; twiqfile="$2"
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
-export XDG_RUNTIME_DIR="$work"
-cp "$demo" "$work/twiqdemo"
-file="$work/twiqdemo.twiq"
-fail() { echo "FAIL: $*"; exit 1; }
-run() { TWIQRT_DISPLAY="script:$1" "$work/twiqdemo" > "$work/out" 2>&1 || { cat "$work/out"; fail "$1"; }; }
+source "$(dirname "$0")/demo_sandbox.sh"
 count() { "$twiqfile" dump "$file" | grep -ic "\"UNIQUEMARKER\":\"$1\"" || true; }
 
 # Opens the Control Window in the variant FLAT; then edit mode and the control list, from a

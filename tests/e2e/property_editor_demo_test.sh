@@ -7,13 +7,7 @@
 # Usage: property_editor_demo_test.sh TWIQDEMO TWIQFILE
 set -euo pipefail
 demo="$1"; twiqfile="$2"
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
-export XDG_RUNTIME_DIR="$work"
-cp "$demo" "$work/twiqdemo"
-file="$work/twiqdemo.twiq"
-fail() { echo "FAIL: $*"; exit 1; }
-run() { TWIQRT_DISPLAY="script:$1" "$work/twiqdemo" > "$work/out" 2>&1 || { cat "$work/out"; fail "$1"; }; }
+source "$(dirname "$0")/demo_sandbox.sh"
 
 # The Control Window in the variant FLAT, in edit mode.
 open_flat='
